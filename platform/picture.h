@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/color.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace platform {
+
+class Graphics;
+class RGBSurface;
+class Picture;
+
+using PicturePtr = std::shared_ptr<Picture>;
+
+// A bitmap shared by reference. Depth 32 is opaque RGB (QImage::Format_RGB32); depth 1 is a
+// black-and-white picture; a mask is an 8-bit grey picture of the owner's size where 0 draws the
+// owner's pixel opaque, 255 leaves the destination as it is and levels between blend.
+// A new picture is filled: depth 32 and depth 1 with white, a new mask with white (transparent).
+class Picture {
+public:
+    // Returns nullptr when the size is not positive or exceeds the picture size cap.
+    static PicturePtr create(int width, int height, int depth = 32);
+    // Wraps a copy of the image converted to depth 32 (alpha, if any, is dropped over white).
+    static PicturePtr fromImage(const QImage& image);
+
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture();
+
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    int depth() const { return depth_; }
+    bool isMask() const { return isMask_; }
+
+    // The persistent drawing state (pen colour, pen size, aliased or not) lives with the picture.
+    Graphics& graphics();
+    RGBSurface& rgbSurface();
+
+    // The grey mask, made (white: fully transparent) on the first call with create = true.
+    // Returns nullptr when there is none and create is false.
+    PicturePtr mask(bool create);
+    bool hasMask() const { return mask_ != nullptr; }
+    void removeMask();
+
+    // An independent copy of pixels and mask; its drawing state starts fresh.
+    PicturePtr clone() const;
+
+    // Direct pixel storage. Depth 32: Format_RGB32; depth 1 and masks: Format_Grayscale8.
+    const QImage& image() const { return image_; }
+    QImage& image() { return image_; }
+
+    // The picture as an opaque 32-bit image (masks and depth 1 expand to grey levels).
+    QImage toImage() const;
+
+private:
+    Picture(QImage image, int depth, bool isMask);
+
+    QImage image_;
+    int depth_ = 32;
+    bool isMask_ = false;
+    PicturePtr mask_;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<RGBSurface> surface_;
+};
+
+// Largest picture the program will make or decode: each side and the pixel count.
+inline constexpr int kMaxPictureSide = 32000;
+inline constexpr qint64 kMaxPicturePixels = 128LL * 1024 * 1024;
+bool pictureSizeAllowed(qint64 width, qint64 height);
+
+} // namespace platform
