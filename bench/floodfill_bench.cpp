@@ -1,0 +1,164 @@
+// Paint-bucket fills of 4096 x 4096 pictures against one plain copy of the same pixels.
+//   floodfill_bench [benchmark options]
+//   floodfill_bench --write-pictures DIR   writes each picture and its fill in red as PNG, and prints
+//                                          "name x y" per picture (DIR/name.png, DIR/name-filled.png)
+#include "tools/filler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr QRgb kRegion = 0xffffffffu;
+constexpr QRgb kWall = 0xff000000u;
+constexpr QRgb kPaint = 0xffff0000u;
+
+struct Scene {
+    const char* name;
+    QImage image;
+    QPoint seed;
+};
+
+QImage blank(QRgb colour) {
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+void setPixel(QImage& image, int x, int y, QRgb colour) {
+    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+}
+
+// One-pixel corridors between one-pixel walls, each wall open at alternate ends: a single path
+// that turns at every row.
+QImage serpentine() {
+    QImage image = blank(kRegion);
+    for (int y = 1; y < kSide; y += 2) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + kSide, kWall);
+        line[(y / 2) % 2 == 0 ? kSide - 1 : 0] = kRegion;
+    }
+    return image;
+}
+
+// A perfect maze (depth-first carving, fixed seed) on a grid of cells `pitch` pixels apart, with
+// one-pixel walls and corridors pitch - 1 pixels wide.
+QImage labyrinth(int pitch) {
+    QImage image = blank(kWall);
+    const int cells = kSide / pitch;
+    auto carve = [&](int left, int top, int width, int height) {
+        for (int y = top; y < top + height && y < kSide; ++y)
+            for (int x = left; x < left + width && x < kSide; ++x)
+                setPixel(image, x, y, kRegion);
+    };
+    std::vector<bool> visited(std::size_t(cells) * cells, false);
+    std::vector<std::pair<int, int>> path{{0, 0}};
+    visited[0] = true;
+    carve(1, 1, pitch - 1, pitch - 1);
+    std::mt19937 random(7);
+    while (!path.empty()) {
+        const auto [cx, cy] = path.back();
+        std::pair<int, int> options[4];
+        int count = 0;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (nx >= 0 && ny >= 0 && nx < cells && ny < cells && !visited[std::size_t(ny) * cells + nx])
+                options[count++] = {nx, ny};
+        }
+        if (count == 0) {
+            path.pop_back();
+            continue;
+        }
+        const auto [nx, ny] = options[random() % count];
+        visited[std::size_t(ny) * cells + nx] = true;
+        carve(nx * pitch + 1, ny * pitch + 1, pitch - 1, pitch - 1);
+        // The wall between the two cells.
+        carve(std::min(cx, nx) * pitch + 1 + (nx != cx ? pitch - 1 : 0),
+              std::min(cy, ny) * pitch + 1 + (ny != cy ? pitch - 1 : 0), nx != cx ? 1 : pitch - 1,
+              ny != cy ? 1 : pitch - 1);
+        path.push_back({nx, ny});
+    }
+    return image;
+}
+
+std::vector<Scene>& scenes() {
+    static std::vector<Scene> all = [] {
+        std::vector<Scene> list;
+        list.push_back({"uniform", blank(kRegion), QPoint(kSide / 2, kSide / 2)});
+        list.push_back({"serpentine", serpentine(), QPoint(0, 0)});
+        list.push_back({"labyrinth7px", labyrinth(8), QPoint(1, 1)});
+        list.push_back({"labyrinth1px", labyrinth(2), QPoint(1, 1)});
+        return list;
+    }();
+    return all;
+}
+
+// Fills the region back and forth between two colours, so that every iteration does the same work
+// on the same picture without a copy in the timed loop.
+void fill(benchmark::State& state, std::string_view name) {
+    Scene& scene =
+        *std::find_if(scenes().begin(), scenes().end(), [name](const Scene& s) { return s.name == name; });
+    QImage& image = scene.image;
+    Filler filler;
+    QRgb from = kRegion, to = kPaint;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(filler.Fill(scene.seed.x(), scene.seed.y(), to, from, image));
+        benchmark::ClobberMemory();
+        std::swap(from, to);
+    }
+    if (from != kRegion) // leave the picture as made
+        filler.Fill(scene.seed.x(), scene.seed.y(), kRegion, from, image);
+    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
+}
+
+void copyPixels(benchmark::State& state) {
+    const QImage source = blank(kRegion);
+    QImage target = blank(kWall);
+    for (auto _ : state) {
+        std::memcpy(target.bits(), source.constBits(), std::size_t(source.sizeInBytes()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * source.sizeInBytes());
+}
+
+int writePictures(const std::string& folder) {
+    for (const Scene& scene : scenes()) {
+        QImage filled = scene.image.copy();
+        Filler().Fill(scene.seed.x(), scene.seed.y(), kPaint, kRegion, filled);
+        const QString base = QString::fromStdString(folder + "/" + scene.name);
+        if (!scene.image.save(base + ".png", "PNG") || !filled.save(base + "-filled.png", "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(base));
+            return 1;
+        }
+        std::printf("%s %d %d\n", scene.name, scene.seed.x(), scene.seed.y());
+    }
+    return 0;
+}
+
+} // namespace
+
+BENCHMARK(copyPixels)->Name("memcpy_64MiB")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, uniform, "uniform")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, serpentine, "serpentine")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, labyrinth1px, "labyrinth1px")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-pictures") == 0)
+        return writePictures(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
