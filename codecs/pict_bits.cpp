@@ -185,37 +185,26 @@ qsizetype scanRows(const Cursor& in, int rows, const Layout& layout) {
     return pos;
 }
 
-// How sure we are that an opcode starts at pos: 2 = the end of the picture or an opcode that
-// commonly follows a bitmap, 1 = some other ordinary opcode, 0 = unlikely.
+// How well the rest of the picture reads when a bitmap's data ends at pos: 2 when the following
+// opcodes lead to the end of the picture or to the next bitmap, 1 when they read well for a while,
+// 0 when they run into an error. Looking ahead is what tells apart row layouts that both fit.
 int follower(const Cursor& in, const Stream& stream, qsizetype pos) {
-    const uchar* data = in.data();
-    const qsizetype size = in.size();
-    int opcode = 0;
-    if (stream.version2) {
-        if ((pos - stream.pictureStart) & 1)
-            ++pos;
-        if (size - pos < 2)
-            return 2;
-        opcode = data[pos] << 8 | data[pos + 1];
-    } else {
-        if (pos >= size)
-            return 2;
-        opcode = data[pos];
-    }
-    switch (opcode) {
-    case 0x00ff:
-    case 0x0001:
-    case 0x0090:
-    case 0x0091:
-    case 0x0098:
-    case 0x0099:
-    case 0x009a:
-    case 0x009b:
-    case 0x00a0:
-    case 0x00a1:
-        return 2;
-    default:
-        return opcode < 0x00b0 ? 1 : 0;
+    if (stream.lookingAhead)
+        return 1;
+    Stream ahead = stream;
+    ahead.lookingAhead = true;
+    Cursor next(in.data(), in.size());
+    next.seek(pos);
+    try {
+        for (int i = 0; i < 32; ++i) {
+            const int opcode = nextOpcode(next, ahead);
+            if (opcode < 0 || opcode == kEndOfPicture || isBitmapOpcode(opcode))
+                return 2;
+            skipOpcode(next, opcode, ahead);
+        }
+        return 1;
+    } catch (const Failure&) {
+        return 0;
     }
 }
 
@@ -230,7 +219,7 @@ Layout chooseLayout(const Cursor& in, const Stream& stream, int rows, const std:
         if (score > bestScore) {
             best = &layout;
             bestScore = score;
-            if (score == 2)
+            if (score == 2 || stream.lookingAhead)
                 break;
         }
     }

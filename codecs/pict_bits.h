@@ -2,14 +2,9 @@
 
 #include "codecs/pict_canvas.h"
 #include "codecs/pict_cursor.h"
+#include "codecs/pict_opcodes.h"
 
 namespace codecs::pict {
-
-// How the opcode stream around a bitmap is laid out; used to judge where its pixel data ends.
-struct Stream {
-    bool version2 = true;
-    qsizetype pictureStart = 0; // version 2 opcodes sit at even offsets from here
-};
 
 // Reads the data of a bitmap opcode (BitsRect, BitsRgn, PackBitsRect, PackBitsRgn,
 // DirectBitsRect, DirectBitsRgn) that starts at the cursor and draws it on the canvas.
