@@ -232,6 +232,13 @@ inline QRgb fromRgb(uint red, uint green, uint blue) {
     return kBlack | red << 16 | green << 8 | blue;
 }
 
+// The hot loop of most pictures; restrict lets the compiler vectorize it.
+void planesToRgb(const uchar* __restrict red, const uchar* __restrict green, const uchar* __restrict blue,
+                 QRgb* __restrict out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = fromRgb(red[i], green[i], blue[i]);
+}
+
 // Converts source columns [from, to) of one unpacked row.
 void convertRow(const PixMap& pm, Pixels pixels, const uchar* row, int from, int to, QRgb* out) {
     const QRgb* palette = pm.palette.data();
@@ -269,10 +276,7 @@ void convertRow(const PixMap& pm, Pixels pixels, const uchar* row, int from, int
     case Pixels::Planar: {
         // Alpha, when there is a fourth plane, is ignored as QuickDraw ignores it.
         const uchar* red = row + (pm.componentCount == 4 ? width : 0);
-        const uchar* green = red + width;
-        const uchar* blue = green + width;
-        for (int x = from; x < to; ++x)
-            *out++ = fromRgb(red[x], green[x], blue[x]);
+        planesToRgb(red + from, red + width + from, red + 2 * width + from, out, to - from);
         break;
     }
     case Pixels::Chunky:

@@ -18,6 +18,12 @@ using pict::fail;
 using pict::Rect;
 using pict::Stream;
 
+// A picture's pixels come from its data: even packed at PackBits' best, a byte fills at most 1024
+// one-bit pixels. Pictures much larger than their data could fill (a bitmap stretched, a tiny
+// bitmap in a huge frame) are refused past a size that is cheap to make anyway.
+constexpr qint64 kPixelsPerByte = 2048;
+constexpr qint64 kFreePixels = 4096 * 4096;
+
 // Same limits as the rest of the program puts on pictures.
 bool sizeAllowed(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width <= platform::kMaxPictureSide &&
@@ -82,6 +88,8 @@ QImage decode(const uchar* data, qsizetype size) {
         readHeaderOp(in, frame, width, height);
     }
 
+    if (qint64(width) * height > kFreePixels + kPixelsPerByte * size)
+        fail("the picture is far larger than its data could fill");
     Canvas canvas(frame, width, height);
     int bitmaps = 0;
     for (;;) {

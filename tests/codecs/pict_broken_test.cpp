@@ -95,6 +95,7 @@ TEST(PictReader, RefusesHostileFiles) {
         {"upside-down frame", version2(10, 0, 0, 10, goodDirect())},
         {"frame side over the limit", version2(0, 0, 2, 32767, goodDirect())},
         {"frame area over the limit", version2(0, 0, 20000, 20000, goodDirect())},
+        {"frame far larger than its data could fill", version2(0, 0, 8000, 8000, goodDirect())},
         {"widest possible frame", version2(0, -32768, 2, 32767, goodDirect())},
         {"bitmap of 32000 x 32000 rows from nothing",
          version2(0, 0, 2, 5, directOpcode(0x3e80, 32000, 32000, 4, 32, 3, longRun.data))},
