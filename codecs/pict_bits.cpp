@@ -158,6 +158,14 @@ std::vector<Layout> candidateLayouts(const PixMap& pm, bool unpackedOpcode) {
     packedRow.countSize = 3 - otherCountSize;
     addLayout(list, packedRow);
     addLayout(list, plainRow);
+    if (pm.pixelSize == 32 && pm.componentCount == 3) {
+        // Some writers pack four planes though they declare three; the first is then padding.
+        packedRow.rowSize = qsizetype(4) * width;
+        for (int countSize : {appleCountSize, 3 - appleCountSize}) {
+            packedRow.countSize = countSize;
+            addLayout(list, packedRow);
+        }
+    }
     return list;
 }
 
@@ -240,10 +248,10 @@ void planesToRgb(const uchar* __restrict red, const uchar* __restrict green, con
 }
 
 // Converts source columns [from, to) of one unpacked row.
-void convertRow(const PixMap& pm, Pixels pixels, const uchar* row, int from, int to, QRgb* out) {
+void convertRow(const PixMap& pm, const Layout& layout, const uchar* row, int from, int to, QRgb* out) {
     const QRgb* palette = pm.palette.data();
     const int width = pm.bounds.width();
-    switch (pixels) {
+    switch (layout.pixels) {
     case Pixels::Indexed:
         switch (pm.pixelSize) {
         case 8:
@@ -274,8 +282,9 @@ void convertRow(const PixMap& pm, Pixels pixels, const uchar* row, int from, int
         }
         break;
     case Pixels::Planar: {
-        // Alpha, when there is a fourth plane, is ignored as QuickDraw ignores it.
-        const uchar* red = row + (pm.componentCount == 4 ? width : 0);
+        // Red, green and blue are the last three planes; alpha or padding before them is ignored,
+        // as QuickDraw ignores it.
+        const uchar* red = row + (layout.rowSize - 3 * qsizetype(width));
         planesToRgb(red + from, red + width + from, red + 2 * width + from, out, to - from);
         break;
     }
@@ -325,12 +334,11 @@ void drawRows(Cursor& in, const PixMap& pm, const Layout& layout, const Placemen
             continue;
         QRgb* first = canvas.row(y, place.x0, place.x1) + place.x0;
         if (place.stretched) {
-            convertRow(pm, layout.pixels, row, firstColumn, place.lastSourceColumn() + 1,
-                       stretchedRow.data());
+            convertRow(pm, layout, row, firstColumn, place.lastSourceColumn() + 1, stretchedRow.data());
             for (int x = place.x0; x < place.x1; ++x)
                 first[x - place.x0] = stretchedRow[size_t(place.columns[size_t(x - place.x0)] - firstColumn)];
         } else {
-            convertRow(pm, layout.pixels, row, firstColumn, firstColumn + (place.x1 - place.x0), first);
+            convertRow(pm, layout, row, firstColumn, firstColumn + (place.x1 - place.x0), first);
         }
         // A source row stretched over several canvas rows.
         for (++y; y < place.y1 && place.sourceRow(y) == r; ++y)
@@ -347,7 +355,8 @@ void skipRegion(Cursor& in) {
 
 } // namespace
 
-void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canvas) {
+void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canvas,
+                      const std::optional<Rect>& notAt) {
     const bool direct = opcode == 0x9a || opcode == 0x9b;
     if (direct)
         in.skip(4); // baseAddr
@@ -361,7 +370,8 @@ void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canv
         skipRegion(in); // the mask region; the bitmap is drawn whole
     const std::vector<Layout> candidates = candidateLayouts(pm, opcode == 0x90 || opcode == 0x91);
     const Layout layout = chooseLayout(in, stream, pm.bounds.height(), candidates);
-    drawRows(in, pm, layout, canvas.place(pm.bounds, source, destination), canvas);
+    const Placement place = notAt == destination ? Placement{} : canvas.place(pm.bounds, source, destination);
+    drawRows(in, pm, layout, place, canvas);
 }
 
 void skipPixelPattern(Cursor& in, const Stream& stream) {

@@ -4,9 +4,10 @@
 #include "codecs/pict_canvas.h"
 #include "codecs/pict_cursor.h"
 #include "codecs/pict_opcodes.h"
-#include "platform/picture.h"
+#include "codecs/pict_quicktime.h"
 
 #include <new>
+#include <optional>
 
 namespace codecs {
 
@@ -17,18 +18,6 @@ using pict::Cursor;
 using pict::fail;
 using pict::Rect;
 using pict::Stream;
-
-// A picture's pixels come from its data: even packed at PackBits' best, a byte fills at most 1024
-// one-bit pixels. Pictures much larger than their data could fill (a bitmap stretched, a tiny
-// bitmap in a huge frame) are refused past a size that is cheap to make anyway.
-constexpr qint64 kPixelsPerByte = 2048;
-constexpr qint64 kFreePixels = 4096 * 4096;
-
-// Same limits as the rest of the program puts on pictures.
-bool sizeAllowed(qint64 width, qint64 height) {
-    return width > 0 && height > 0 && width <= platform::kMaxPictureSide &&
-           height <= platform::kMaxPictureSide && width * height <= platform::kMaxPicturePixels;
-}
 
 // 2 or 1 when a version 2 or version 1 picture's version opcode sits at offset, 0 otherwise.
 int versionAt(const uchar* data, qsizetype size, qsizetype offset) {
@@ -53,7 +42,7 @@ void readHeaderOp(Cursor& in, const Rect& frame, int& width, int& height) {
         const quint32 dpi72 = 72u << 16;
         if (hRes && vRes && (hRes != dpi72 || vRes != dpi72) && !source.isEmpty() &&
             (source.width() != frame.width() || source.height() != frame.height()) &&
-            sizeAllowed(source.width(), source.height())) {
+            pict::sizeAllowed(source.width(), source.height())) {
             width = source.width();
             height = source.height();
         }
@@ -78,7 +67,7 @@ QImage decode(const uchar* data, qsizetype size) {
     const Rect frame = in.rect();
     if (frame.isEmpty())
         fail("the picture frame is empty");
-    if (!sizeAllowed(frame.width(), frame.height()))
+    if (!pict::sizeAllowed(frame.width(), frame.height()))
         fail("the picture is too large");
     int width = frame.width();
     int height = frame.height();
@@ -88,17 +77,24 @@ QImage decode(const uchar* data, qsizetype size) {
         readHeaderOp(in, frame, width, height);
     }
 
-    if (qint64(width) * height > kFreePixels + kPixelsPerByte * size)
+    if (!pict::dataCanFill(qint64(width) * height, size))
         fail("the picture is far larger than its data could fill");
     Canvas canvas(frame, width, height);
     int bitmaps = 0;
+    // Where a QuickTime image was drawn: a bitmap drawn at the same place next is the stand-in for
+    // systems without QuickTime (some writers fill it black) and is left out.
+    std::optional<Rect> quickTimeImage;
     for (;;) {
         const int opcode = pict::nextOpcode(in, stream);
         if (opcode < 0 || opcode == pict::kEndOfPicture)
             break; // a picture cut short after whole opcodes keeps what was drawn
         if (pict::isBitmapOpcode(opcode)) {
-            pict::readBitmapOpcode(in, opcode, stream, canvas);
+            pict::readBitmapOpcode(in, opcode, stream, canvas, quickTimeImage);
+            quickTimeImage.reset();
             ++bitmaps;
+        } else if (opcode == 0x8200 && stream.version2) {
+            quickTimeImage = pict::readQuickTimeOpcode(in, canvas);
+            bitmaps += quickTimeImage.has_value();
         } else {
             pict::skipOpcode(in, opcode, stream);
         }

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 using namespace pict_test;
@@ -59,6 +61,37 @@ TEST(PictReader, ReadsImageMagickFilesPixelForPixel) {
             EXPECT_EQ(firstDifference(back, image), "");
         }
     }
+}
+
+// ImageMagick's JPEG compression puts a JPEG into a QuickTime opcode, followed by a black stand-in
+// bitmap. The JPEG is what shows; JPEG decoders may differ by a few levels.
+TEST(PictReader, ReadsImageMagickJpegCompressedFiles) {
+    const QString convert = imageMagickTool("convert");
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pict = dir.filePath("jpeg.pct");
+    const QString ppm = dir.filePath("jpeg.ppm");
+    ASSERT_TRUE(
+        runTool(convert, {"-size", "40x24", "gradient:red-blue", "-compress", "JPEG", "PICT:" + pict}));
+    ASSERT_TRUE(runTool(convert, {pict, "-depth", "8", ppm}));
+    QFile file(pict);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString error;
+    const QImage ours = codecs::readPict(file.readAll(), &error);
+    ASSERT_FALSE(ours.isNull()) << error.toStdString();
+    const QImage theirs = QImage(ppm).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(ours.size(), theirs.size());
+    int worst = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(theirs.constScanLine(y));
+        for (int x = 0; x < ours.width(); ++x)
+            worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                              std::abs(qBlue(a[x]) - qBlue(b[x]))});
+    }
+    EXPECT_LE(worst, 4);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -353,6 +355,67 @@ TEST(PictReader, ReadsEveryBitmapKindAndPlacement) {
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
         EXPECT_EQ(firstDifference(image, c.expected), "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A CompressedQuickTime opcode holding a PNG, placed by its matrix (scale 2, offset (3, 1)), then
+// the plain bitmap that stands in for it on systems without QuickTime, drawn black at the same
+// place: the QuickTime image is what shows.
+TEST(PictReader, DrawsQuickTimeImagesInPlaceOfTheirStandIn) {
+    const QImage small = imageOf(3, 2, colorAt);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(small.save(&buffer, "PNG"));
+    }
+    Bytes qt;
+    qt.u16(0);                      // version
+    qt.u32(2u << 16).u32(0).u32(0); // matrix: scale 2, offset (3, 1)
+    qt.u32(0).u32(2u << 16).u32(0);
+    qt.u32(3u << 16).u32(1u << 16).u32(0x40000000);
+    qt.u32(0).rect(0, 0, 0, 0).u16(0x40).rect(0, 0, 2, 3).u32(0).u32(0); // no matte, no mask
+    qt.u32(86).raw({'p', 'n', 'g', ' '}).zeros(24).u16(3).u16(2).u32(72u << 16).u32(72u << 16);
+    qt.u32(quint32(png.size())).u16(1).zeros(32).u16(24).u16(0xffff);
+    qt.raw(png);
+    Bytes ops;
+    ops.u16(0x8200).u32(quint32(qt.data.size())).raw(qt.data).align();
+    Bitmap standIn;
+    standIn.opcode = 0x9a;
+    standIn.rowBytes = 24;
+    standIn.bounds = standIn.source = {0, 0, 4, 6};
+    standIn.destination = {1, 3, 5, 9};
+    standIn.packType = 4;
+    standIn.pixelSize = 32;
+    standIn.cmpCount = 3;
+    standIn.rows = store(directRows(6, 4, Direct::Planar3, [](int, int) { return qRgb(0, 0, 0); }), 1);
+    ops.raw(bitmapOpcode(standIn));
+
+    QString error;
+    const QImage image = codecs::readPict(version2(0, 0, 6, 10, ops.data), &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(firstDifference(image, imageOf(10, 6,
+                                             [](int x, int y) {
+                                                 const bool inside = x >= 3 && x < 9 && y >= 1 && y < 5;
+                                                 return inside ? colorAt((x - 3) / 2, (y - 1) / 2)
+                                                               : qRgb(255, 255, 255);
+                                             })),
+              "");
+
+    // Without a codec we can decode, the stand-in is what shows.
+    QByteArray unknown = version2(0, 0, 6, 10, ops.data);
+    unknown.replace(unknown.indexOf("png "), 4, "xyzw");
+    EXPECT_EQ(firstDifference(codecs::readPict(unknown), imageOf(10, 6,
+                                                                 [](int x, int y) {
+                                                                     const bool inside =
+                                                                         x >= 3 && x < 9 && y >= 1 && y < 5;
+                                                                     return inside ? qRgb(0, 0, 0)
+                                                                                   : qRgb(255, 255, 255);
+                                                                 })),
+              "");
 }
 
 } // namespace
