@@ -158,6 +158,14 @@ std::vector<Layout> candidateLayouts(const PixMap& pm, bool unpackedOpcode) {
     packedRow.countSize = 3 - otherCountSize;
     addLayout(list, packedRow);
     addLayout(list, plainRow);
+    if (pm.pixelSize == 32 && pm.componentCount == 3) {
+        // Some writers pack four planes though they declare three; the first is then padding.
+        packedRow.rowSize = qsizetype(4) * width;
+        for (int countSize : {appleCountSize, 3 - appleCountSize}) {
+            packedRow.countSize = countSize;
+            addLayout(list, packedRow);
+        }
+    }
     return list;
 }
 
@@ -185,37 +193,26 @@ qsizetype scanRows(const Cursor& in, int rows, const Layout& layout) {
     return pos;
 }
 
-// How sure we are that an opcode starts at pos: 2 = the end of the picture or an opcode that
-// commonly follows a bitmap, 1 = some other ordinary opcode, 0 = unlikely.
+// How well the rest of the picture reads when a bitmap's data ends at pos: 2 when the following
+// opcodes lead to the end of the picture or to the next bitmap, 1 when they read well for a while,
+// 0 when they run into an error. Looking ahead is what tells apart row layouts that both fit.
 int follower(const Cursor& in, const Stream& stream, qsizetype pos) {
-    const uchar* data = in.data();
-    const qsizetype size = in.size();
-    int opcode = 0;
-    if (stream.version2) {
-        if ((pos - stream.pictureStart) & 1)
-            ++pos;
-        if (size - pos < 2)
-            return 2;
-        opcode = data[pos] << 8 | data[pos + 1];
-    } else {
-        if (pos >= size)
-            return 2;
-        opcode = data[pos];
-    }
-    switch (opcode) {
-    case 0x00ff:
-    case 0x0001:
-    case 0x0090:
-    case 0x0091:
-    case 0x0098:
-    case 0x0099:
-    case 0x009a:
-    case 0x009b:
-    case 0x00a0:
-    case 0x00a1:
-        return 2;
-    default:
-        return opcode < 0x00b0 ? 1 : 0;
+    if (stream.lookingAhead)
+        return 1;
+    Stream ahead = stream;
+    ahead.lookingAhead = true;
+    Cursor next(in.data(), in.size());
+    next.seek(pos);
+    try {
+        for (int i = 0; i < 32; ++i) {
+            const int opcode = nextOpcode(next, ahead);
+            if (opcode < 0 || opcode == kEndOfPicture || isBitmapOpcode(opcode))
+                return 2;
+            skipOpcode(next, opcode, ahead);
+        }
+        return 1;
+    } catch (const Failure&) {
+        return 0;
     }
 }
 
@@ -230,7 +227,7 @@ Layout chooseLayout(const Cursor& in, const Stream& stream, int rows, const std:
         if (score > bestScore) {
             best = &layout;
             bestScore = score;
-            if (score == 2)
+            if (score == 2 || stream.lookingAhead)
                 break;
         }
     }
@@ -243,11 +240,18 @@ inline QRgb fromRgb(uint red, uint green, uint blue) {
     return kBlack | red << 16 | green << 8 | blue;
 }
 
+// The hot loop of most pictures; restrict lets the compiler vectorize it.
+void planesToRgb(const uchar* __restrict red, const uchar* __restrict green, const uchar* __restrict blue,
+                 QRgb* __restrict out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = fromRgb(red[i], green[i], blue[i]);
+}
+
 // Converts source columns [from, to) of one unpacked row.
-void convertRow(const PixMap& pm, Pixels pixels, const uchar* row, int from, int to, QRgb* out) {
+void convertRow(const PixMap& pm, const Layout& layout, const uchar* row, int from, int to, QRgb* out) {
     const QRgb* palette = pm.palette.data();
     const int width = pm.bounds.width();
-    switch (pixels) {
+    switch (layout.pixels) {
     case Pixels::Indexed:
         switch (pm.pixelSize) {
         case 8:
@@ -278,12 +282,10 @@ void convertRow(const PixMap& pm, Pixels pixels, const uchar* row, int from, int
         }
         break;
     case Pixels::Planar: {
-        // Alpha, when there is a fourth plane, is ignored as QuickDraw ignores it.
-        const uchar* red = row + (pm.componentCount == 4 ? width : 0);
-        const uchar* green = red + width;
-        const uchar* blue = green + width;
-        for (int x = from; x < to; ++x)
-            *out++ = fromRgb(red[x], green[x], blue[x]);
+        // Red, green and blue are the last three planes; alpha or padding before them is ignored,
+        // as QuickDraw ignores it.
+        const uchar* red = row + (layout.rowSize - 3 * qsizetype(width));
+        planesToRgb(red + from, red + width + from, red + 2 * width + from, out, to - from);
         break;
     }
     case Pixels::Chunky:
@@ -332,12 +334,11 @@ void drawRows(Cursor& in, const PixMap& pm, const Layout& layout, const Placemen
             continue;
         QRgb* first = canvas.row(y, place.x0, place.x1) + place.x0;
         if (place.stretched) {
-            convertRow(pm, layout.pixels, row, firstColumn, place.lastSourceColumn() + 1,
-                       stretchedRow.data());
+            convertRow(pm, layout, row, firstColumn, place.lastSourceColumn() + 1, stretchedRow.data());
             for (int x = place.x0; x < place.x1; ++x)
                 first[x - place.x0] = stretchedRow[size_t(place.columns[size_t(x - place.x0)] - firstColumn)];
         } else {
-            convertRow(pm, layout.pixels, row, firstColumn, firstColumn + (place.x1 - place.x0), first);
+            convertRow(pm, layout, row, firstColumn, firstColumn + (place.x1 - place.x0), first);
         }
         // A source row stretched over several canvas rows.
         for (++y; y < place.y1 && place.sourceRow(y) == r; ++y)
@@ -354,7 +355,8 @@ void skipRegion(Cursor& in) {
 
 } // namespace
 
-void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canvas) {
+void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canvas,
+                      const std::optional<Rect>& notAt) {
     const bool direct = opcode == 0x9a || opcode == 0x9b;
     if (direct)
         in.skip(4); // baseAddr
@@ -368,7 +370,8 @@ void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canv
         skipRegion(in); // the mask region; the bitmap is drawn whole
     const std::vector<Layout> candidates = candidateLayouts(pm, opcode == 0x90 || opcode == 0x91);
     const Layout layout = chooseLayout(in, stream, pm.bounds.height(), candidates);
-    drawRows(in, pm, layout, canvas.place(pm.bounds, source, destination), canvas);
+    const Placement place = notAt == destination ? Placement{} : canvas.place(pm.bounds, source, destination);
+    drawRows(in, pm, layout, place, canvas);
 }
 
 void skipPixelPattern(Cursor& in, const Stream& stream) {

@@ -2,18 +2,17 @@
 
 #include "codecs/pict_canvas.h"
 #include "codecs/pict_cursor.h"
+#include "codecs/pict_opcodes.h"
+
+#include <optional>
 
 namespace codecs::pict {
 
-// How the opcode stream around a bitmap is laid out; used to judge where its pixel data ends.
-struct Stream {
-    bool version2 = true;
-    qsizetype pictureStart = 0; // version 2 opcodes sit at even offsets from here
-};
-
 // Reads the data of a bitmap opcode (BitsRect, BitsRgn, PackBitsRect, PackBitsRgn,
-// DirectBitsRect, DirectBitsRgn) that starts at the cursor and draws it on the canvas.
-void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canvas);
+// DirectBitsRect, DirectBitsRgn) that starts at the cursor and draws it on the canvas, unless its
+// destination is `notAt`.
+void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canvas,
+                      const std::optional<Rect>& notAt = std::nullopt);
 
 // Steps over a pixel pattern (BkPixPat, PnPixPat, FillPixPat): it has no length field.
 void skipPixelPattern(Cursor& in, const Stream& stream);

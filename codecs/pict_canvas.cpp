@@ -1,8 +1,21 @@
 #include "codecs/pict_canvas.h"
 
+#include "platform/picture.h"
+
 #include <algorithm>
 
 namespace codecs::pict {
+
+bool sizeAllowed(qint64 width, qint64 height) {
+    return width > 0 && height > 0 && width <= platform::kMaxPictureSide &&
+           height <= platform::kMaxPictureSide && width * height <= platform::kMaxPicturePixels;
+}
+
+bool dataCanFill(qint64 pixels, qint64 dataSize) {
+    constexpr qint64 kPixelsPerByte = 2048;
+    constexpr qint64 kFreePixels = 4096 * 4096;
+    return pixels <= kFreePixels + kPixelsPerByte * dataSize;
+}
 
 namespace {
 

@@ -8,6 +8,14 @@
 
 namespace codecs::pict {
 
+// The limits the rest of the program puts on pictures.
+bool sizeAllowed(qint64 width, qint64 height);
+
+// Whether dataSize bytes could plausibly fill this many pixels. Even packed at PackBits' best a
+// byte fills at most 1024 one-bit pixels; pictures much larger than their data could fill (a
+// bitmap stretched, a tiny bitmap in a huge frame) are refused past a size cheap to make anyway.
+bool dataCanFill(qint64 pixels, qint64 dataSize);
+
 // Where one bitmap lands: canvas rows [y0, y1) and columns [x0, x1) are drawn, each from the
 // source pixel the mapping names (columns and rows relative to the bitmap's bounds).
 struct Placement {

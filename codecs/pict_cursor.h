@@ -24,6 +24,7 @@ struct Rect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool isEmpty() const { return right <= left || bottom <= top; }
+    bool operator==(const Rect&) const = default;
 };
 
 // Big-endian reads that never pass the end of the data: a read past it fails.
