@@ -45,14 +45,14 @@ enum class TimerMode { Off = 0, Single = 1, Multiple = 2 };
 // window content coordinates, also for a control nested in another (parent).
 struct ControlSpec {
     ControlKind kind = ControlKind::Canvas;
-    QString name;
+    QString name{};
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
     unsigned locks = LockNone;
-    QString parent;   // name of an earlier control this one is placed inside; empty: the window
-    QString text;     // caption, label text, initial edit text or group-box caption
+    QString parent{}; // name of an earlier control this one is placed inside; empty: the window
+    QString text{};   // caption, label text, initial edit text or group-box caption
     int textSize = 0; // font size in pixels; 0: the system size
     bool bold = false;
     TextAlign align = TextAlign::Left;
@@ -78,7 +78,7 @@ struct ControlSpec {
     bool readOnly = false;
     bool bordered = true;
     // Pop-up and contextual menu.
-    QStringList rows;
+    QStringList rows{};
     int listIndex = -1;
     // Line: end points in window coordinates; left..height are ignored.
     int x1 = 0;
@@ -89,8 +89,8 @@ struct ControlSpec {
     int borderWidth = 1;
     // Timer.
     TimerMode mode = TimerMode::Off;
-    int period = 1000;      // milliseconds
-    QString accessibleName; // empty: the text (or the name when there is no text)
+    int period = 1000;        // milliseconds
+    QString accessibleName{}; // empty: the text (or the name when there is no text)
 };
 
 enum class FrameKind {
@@ -105,7 +105,7 @@ enum class Placement { Default, CenteredOnScreen, CenteredOnParent };
 
 // The design-time properties of a window. Sizes are content sizes: a menu bar lies outside them.
 struct WindowSpec {
-    QString title;
+    QString title{};
     int width = 300;
     int height = 200;
     int minWidth = 64;

@@ -155,9 +155,11 @@ TEST_F(LayoutTest, BuildsControlsInTableOrderAtTheirPlaces) {
 
 TEST_F(LayoutTest, DocumentWindowControlsTakeNoFocus) {
     auto* window = Window::create<TestWindow>(documentSpec(), documentControls());
-    for (const Control* control : window->controls())
-        if (control->widget())
+    for (const Control* control : window->controls()) {
+        if (control->widget()) {
             EXPECT_EQ(control->widget()->focusPolicy(), Qt::NoFocus) << control->name().toStdString();
+        }
+    }
 }
 
 struct LockCase {
