@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/control.h"
+
+class QLabel;
+
+namespace platform {
+
+// A label. A carriage return in its text breaks the line.
+class StaticText : public Control {
+    Q_OBJECT
+public:
+    StaticText(Window& window, const ControlSpec& spec);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    TextAlign textAlign() const { return align_; }
+    void setTextAlign(TextAlign align);
+    Color textColor() const { return color_; }
+    void setTextColor(Color color);
+    int textSize() const;
+    void setTextSize(int pixels);
+    bool bold() const;
+    void setBold(bool bold);
+
+private:
+    void applyColor();
+
+    QLabel* label_;
+    QString text_;
+    TextAlign align_;
+    Color color_;
+};
+
+} // namespace platform

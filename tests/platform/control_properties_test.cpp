@@ -1,0 +1,103 @@
+#include "test_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace platform::testing {
+namespace {
+
+using ControlPropertiesTest = PlatformTest;
+
+TEST_F(ControlPropertiesTest, ContextualMenuRowsAddedInOpenAndChosenThroughTheSeam) {
+    QStringList chosen;
+    TestWindow::Hooks hooks;
+    hooks.bind = [&](TestWindow& w) {
+        auto* menu = w.find<ContextualMenu>("ZoomContextualMenu");
+        menu->open = [menu] {
+            for (const char* row : {"25%", "50%", "100%"})
+                menu->addRow(row);
+        };
+        menu->action = [&](const QString& row) { chosen << row; };
+    };
+    auto* window = Window::create<TestWindow>(
+        WindowSpec{},
+        std::vector<ControlSpec>{{.kind = ControlKind::ContextualMenu, .name = "ZoomContextualMenu"}}, hooks);
+    auto* menu = window->find<ContextualMenu>("ZoomContextualMenu");
+    EXPECT_EQ(menu->widget(), nullptr);
+    seams.menuChoices = {2, -1};
+    menu->popUp();
+    menu->popUp(); // dismissed
+    EXPECT_EQ(chosen, QStringList{"100%"});
+    ASSERT_EQ(seams.menusShown.size(), 2u);
+    EXPECT_EQ(seams.menusShown[0], QStringList({"25%", "50%", "100%"}));
+}
+
+TEST_F(ControlPropertiesTest, TextsCaptionsAndLines) {
+    auto* window = Window::create<TestWindow>(
+        WindowSpec{},
+        std::vector<ControlSpec>{
+            {.kind = ControlKind::StaticText,
+             .name = "Description",
+             .left = 20,
+             .top = 155,
+             .width = 243,
+             .height = 39,
+             .text = "Create images and edit pixel art.\rSave pictures in multiple file formats.",
+             .textSize = 11,
+             .align = TextAlign::Center,
+             .multiline = true},
+            {.kind = ControlKind::GroupBox,
+             .name = "NewSizeGroupBox",
+             .left = 20,
+             .top = 60,
+             .width = 336,
+             .height = 96,
+             .text = "Size:"},
+            {.kind = ControlKind::StaticText,
+             .name = "WidthText",
+             .left = 90,
+             .top = 92,
+             .width = 120,
+             .height = 20,
+             .parent = "NewSizeGroupBox",
+             .text = "Width:",
+             .bold = true,
+             .align = TextAlign::Right,
+             .enabled = false},
+            {.kind = ControlKind::Line,
+             .name = "LowerLeftLine",
+             .x1 = -1,
+             .y1 = 456,
+             .x2 = 57,
+             .y2 = 456,
+             .lineColor = RGB(128, 128, 128)},
+        });
+    auto* description = window->find<StaticText>("Description");
+    auto* label = static_cast<QLabel*>(description->widget());
+    EXPECT_EQ(label->text(), "Create images and edit pixel art.\nSave pictures in multiple file formats.");
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(label->font().pixelSize(), 11);
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+
+    auto* width = window->find<StaticText>("WidthText");
+    EXPECT_FALSE(width->widget()->isEnabled());
+    EXPECT_TRUE(width->bold());
+    width->setText("Height:");
+    EXPECT_EQ(width->widget()->accessibleName(), "Height:");
+
+    auto* group = window->find<GroupBox>("NewSizeGroupBox");
+    group->setCaption("New Size: 1.2 MB");
+    EXPECT_EQ(static_cast<QGroupBox*>(group->widget())->title(), "New Size: 1.2 MB");
+    group->setLeft(30); // the nested label travels with its box
+    EXPECT_EQ(width->left(), 100);
+
+    auto* line = window->find<Line>("LowerLeftLine");
+    line->setY1(285);
+    line->setY2(285);
+    EXPECT_EQ(line->bounds(), QRect(-1, 285, 58, 0));
+    EXPECT_EQ(line->widget()->geometry(), QRect(-1, 285, 59, 1));
+    EXPECT_TRUE(line->widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+} // namespace
+} // namespace platform::testing
