@@ -64,10 +64,15 @@ inline QRgb blendRgb(QRgb s, QRgb d, int m) {
 }
 
 template <typename S, bool Masked, bool Contiguous>
-void rowToRgb(const S* src, const uchar* mask, const int* columns, QRgb* dst, int n) {
+void rowToRgb(const S* src, const uchar* mask, const int* columns, QRgb* dst, int n, const S* nextSrc) {
     const int start = columns[0];
     for (int i = 0; i < n; ++i) {
         const int sx = Contiguous ? start + i : columns[i];
+        if constexpr (!Contiguous) {
+            // A reduced row reads a whole source row at a stride; fetch the next one meanwhile.
+            if ((i & 3) == 0)
+                __builtin_prefetch(nextSrc + sx);
+        }
         const QRgb s = toRgb(src[sx]);
         if constexpr (Masked) {
             const int m = mask[sx];
@@ -118,12 +123,14 @@ void copyRows(QImage& dest, pixels::Kind destKind, const QImage& source, const Q
             continue;
         }
         const S* src = reinterpret_cast<const S*>(source.constScanLine(rows[j]));
+        const S* nextSrc =
+            reinterpret_cast<const S*>(source.constScanLine(rows[std::min(j + 2, rows.size() - 1)]));
         const uchar* maskRow = Masked ? mask->constScanLine(rows[j]) : nullptr;
         if constexpr (std::is_same_v<D, QRgb>) {
             if (plainCopy)
                 std::memcpy(dst, src + columns[0], rowBytes);
             else
-                rowToRgb<S, Masked, Contiguous>(src, maskRow, columns.data(), dst, n);
+                rowToRgb<S, Masked, Contiguous>(src, maskRow, columns.data(), dst, n, nextSrc);
         } else {
             if (plainCopy && !bilevel)
                 std::memcpy(dst, src + columns[0], rowBytes);

@@ -58,12 +58,16 @@ void Graphics::changed(const QRect& rect) {
 }
 
 template <typename Draw> void Graphics::aliased(Color color, Draw&& draw) {
+    if (!target_.storageIntact())
+        return;
     raster::SpanFiller filler(target_.image(), pixels::storedValue(target_.kind(), color));
     draw(filler);
     changed(filler.touched());
 }
 
 template <typename Paint> void Graphics::smooth(const QRectF& bounds, Paint&& paint) {
+    if (!target_.storageIntact())
+        return;
     QImage& image = target_.image();
     {
         QPainter painter(&image);
@@ -154,7 +158,8 @@ void Graphics::drawPicture(const Picture& source, int x, int y) {
 
 void Graphics::drawPicture(const Picture& source, int x, int y, int destWidth, int destHeight, int sourceX,
                            int sourceY, int sourceWidth, int sourceHeight) {
-    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
+        !target_.storageIntact() || !source.storageIntact())
         return;
     // Drawing a picture into itself (or its own mask) reads from a copy.
     PicturePtr copy;

@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include "platform/graphics.h"
+#include "platform/imagebuffer.h"
 #include "platform/rgbsurface.h"
 
 #include <QColorSpace>
@@ -21,7 +22,8 @@ Picture::~Picture() = default;
 PicturePtr Picture::create(int width, int height, int depth) {
     if (!pictureSizeAllowed(width, height) || (depth != 32 && depth != 1))
         return nullptr;
-    QImage image(width, height, depth == 32 ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+    QImage image =
+        newImageBuffer(width, height, depth == 32 ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
     if (image.isNull())
         return nullptr;
     image.fill(depth == 32 ? 0xffffffffu : 255u);
@@ -33,7 +35,7 @@ PicturePtr Picture::fromImage(const QImage& source) {
         return nullptr;
     QImage image;
     if (source.hasAlphaChannel()) {
-        image = QImage(source.size(), QImage::Format_RGB32);
+        image = newImageBuffer(source.width(), source.height(), QImage::Format_RGB32);
         if (image.isNull())
             return nullptr;
         image.fill(0xffffffffu);
@@ -65,7 +67,7 @@ PicturePtr Picture::mask(bool create) {
     if (isMask_)
         return nullptr;
     if (!mask_ && create) {
-        QImage image(image_.size(), QImage::Format_Grayscale8);
+        QImage image = newImageBuffer(image_.width(), image_.height(), QImage::Format_Grayscale8);
         if (image.isNull())
             return nullptr;
         image.fill(255u);
@@ -79,7 +81,7 @@ void Picture::removeMask() {
 }
 
 PicturePtr Picture::clone() const {
-    QImage copy = image_.copy();
+    QImage copy = copyImageBuffer(image_);
     if (copy.isNull())
         return nullptr;
     PicturePtr result(new Picture(std::move(copy), depth_, isMask_));
@@ -89,6 +91,14 @@ PicturePtr Picture::clone() const {
             return nullptr;
     }
     return result;
+}
+
+bool Picture::storageIntact() const {
+    const QImage::Format needed =
+        kind() == pixels::Kind::Rgb ? QImage::Format_RGB32 : QImage::Format_Grayscale8;
+    if (image_.isNull() || image_.format() != needed)
+        return false;
+    return !mask_ || (mask_->image_.size() == image_.size() && mask_->storageIntact());
 }
 
 QImage Picture::toImage() const {

@@ -62,6 +62,10 @@ public:
     // The picture as an opaque 32-bit image (masks and depth 1 expand to grey levels).
     QImage toImage() const;
 
+    // Whether the pixel storage still has the format its kind needs and a mask its owner's size; the
+    // pixel routines do nothing with a picture whose storage was replaced by something else.
+    bool storageIntact() const;
+
 private:
     Picture(QImage image, int depth, bool isMask);
 

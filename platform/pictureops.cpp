@@ -1,8 +1,8 @@
 #include "platform/pictureops.h"
 
+#include "platform/imagebuffer.h"
 #include "platform/parallelrows.h"
-
-#include <QtMath>
+#include "platform/rotation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,10 @@ namespace {
 // Builds a picture of the given size whose image (and mask, when the source has one) are filled by
 // fill(destImage, sourceImage) with matching pixel types: RGB32 for the picture, grey for the mask.
 template <typename Fill> PicturePtr transformed(const Picture& picture, int width, int height, Fill&& fill) {
-    if (!pictureSizeAllowed(width, height))
+    if (!pictureSizeAllowed(width, height) || !picture.storageIntact())
         return nullptr;
     const QImage source = picture.toImage();
-    QImage dest(width, height, QImage::Format_RGB32);
+    QImage dest = newImageBuffer(width, height, QImage::Format_RGB32);
     if (dest.isNull())
         return nullptr;
     fill.template operator()<QRgb>(dest, source);
@@ -43,18 +43,21 @@ template <typename T, typename Map> void quarterTurn(QImage& dest, const QImage&
     const qsizetype destStride = dest.bytesPerLine();
     const uchar* const sourceBits = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
-    for (int tileV = 0; tileV < height; tileV += kTile) {
-        for (int tileU = 0; tileU < width; tileU += kTile) {
-            const int endV = std::min(height, tileV + kTile), endU = std::min(width, tileU + kTile);
-            for (int v = tileV; v < endV; ++v) {
-                T* row = reinterpret_cast<T*>(destBits + v * destStride);
-                for (int u = tileU; u < endU; ++u) {
-                    const auto [x, y] = map(u, v);
-                    row[u] = reinterpret_cast<const T*>(sourceBits + y * sourceStride)[x];
+    const int bands = (height + kTile - 1) / kTile;
+    forRowRanges(bands, qint64(width) * height, [&](int firstBand, int endBand) {
+        for (int tileV = firstBand * kTile; tileV < std::min(height, endBand * kTile); tileV += kTile) {
+            for (int tileU = 0; tileU < width; tileU += kTile) {
+                const int endV = std::min(height, tileV + kTile), endU = std::min(width, tileU + kTile);
+                for (int v = tileV; v < endV; ++v) {
+                    T* row = reinterpret_cast<T*>(destBits + v * destStride);
+                    for (int u = tileU; u < endU; ++u) {
+                        const auto [x, y] = map(u, v);
+                        row[u] = reinterpret_cast<const T*>(sourceBits + y * sourceStride)[x];
+                    }
                 }
             }
         }
-    }
+    });
 }
 
 template <typename T> void copyRow(T* dest, const T* source, int width, bool reversed) {
@@ -122,92 +125,7 @@ PicturePtr rotate(const Picture& picture, double degrees, Color background) {
     if (angle == 270.0)
         return rotate270(picture);
 
-    const double radians = qDegreesToRadians(angle);
-    const double c = std::cos(radians), s = std::sin(radians);
-    const int width = picture.width(), height = picture.height();
-    // The bounding box of the turned picture; the slack keeps rounding noise from adding a pixel.
-    const double boxWidth = std::ceil(std::abs(width * c) + std::abs(height * s) - 1e-6);
-    const double boxHeight = std::ceil(std::abs(width * s) + std::abs(height * c) - 1e-6);
-    if (!pictureSizeAllowed(qint64(boxWidth), qint64(boxHeight)))
-        return nullptr;
-    const int outWidth = int(boxWidth), outHeight = int(boxHeight);
-    QImage dest(outWidth, outHeight, QImage::Format_RGB32);
-    if (dest.isNull())
-        return nullptr;
-    const QImage source = picture.toImage();
-
-    // Inverse mapping, nearest neighbour: the output pixel centre (u + 0.5, v + 0.5), taken about the
-    // output centre and turned back by the angle, falls on source pixel (x, y). Positive angles turn
-    // counter-clockwise on screen (y grows downwards). Along a row the source point moves by
-    // (cos, sin) per pixel, stepped in 32.32 fixed point.
-    constexpr double kOne = 4294967296.0;
-    const qint64 stepX = qint64(std::llround(c * kOne)), stepY = qint64(std::llround(s * kOne));
-    const QRgb fill = background.toRgb();
-    const QRgb* const sourceBits = reinterpret_cast<const QRgb*>(source.constBits());
-    const qsizetype sourceStride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
-    uchar* const destBits = dest.bits();
-    const qsizetype destStride = dest.bytesPerLine();
-
-    forRowRanges(outHeight, qint64(outWidth) * outHeight, [&](int firstRow, int endRow) {
-        for (int v = firstRow; v < endRow; ++v) {
-            QRgb* row = reinterpret_cast<QRgb*>(destBits + v * destStride);
-            const double offsetX = 0.5 - outWidth / 2.0, offsetY = v + 0.5 - outHeight / 2.0;
-            const double startX = width / 2.0 + offsetX * c - offsetY * s;
-            const double startY = height / 2.0 + offsetX * s + offsetY * c;
-            const qint64 fixedX = qint64(std::llround(startX * kOne)),
-                         fixedY = qint64(std::llround(startY * kOne));
-            auto inside = [&](qint64 u) {
-                const qint64 x = (fixedX + u * stepX) >> 32, y = (fixedY + u * stepY) >> 32;
-                return x >= 0 && x < width && y >= 0 && y < height;
-            };
-            // Estimate the covered span in doubles, then settle its ends exactly: along a row the
-            // covered pixels form one run.
-            double low = 0, high = outWidth - 1;
-            auto limit = [&](double start, double step, int size) {
-                if (std::abs(step) < 1e-12) {
-                    if (start < 0 || start >= size)
-                        high = -1;
-                    return;
-                }
-                const double a = (0 - start) / step, b = (size - start) / step;
-                low = std::max(low, std::min(a, b));
-                high = std::min(high, std::max(a, b));
-            };
-            limit(startX, c, width);
-            limit(startY, s, height);
-            qint64 first = -1;
-            if (low <= high) {
-                const qint64 from = std::max<qint64>(0, qint64(std::floor(low)) - 2);
-                const qint64 to = std::min<qint64>(outWidth - 1, qint64(std::ceil(high)) + 2);
-                for (qint64 u = from; u <= to; ++u) {
-                    if (inside(u)) {
-                        first = u;
-                        break;
-                    }
-                }
-            }
-            if (first < 0) {
-                std::fill(row, row + outWidth, fill);
-                continue;
-            }
-            while (first > 0 && inside(first - 1))
-                --first;
-            qint64 last = std::clamp<qint64>(qint64(std::ceil(high)) + 2, first, outWidth - 1);
-            while (last > first && !inside(last))
-                --last;
-            while (last + 1 < outWidth && inside(last + 1))
-                ++last;
-            std::fill(row, row + first, fill);
-            qint64 x = fixedX + first * stepX, y = fixedY + first * stepY;
-            for (qint64 u = first; u <= last; ++u) {
-                row[u] = sourceBits[(y >> 32) * sourceStride + (x >> 32)];
-                x += stepX;
-                y += stepY;
-            }
-            std::fill(row + last + 1, row + outWidth, fill);
-        }
-    });
-    return Picture::fromImage(dest);
+    return rotateByAngle(picture, angle, background);
 }
 
 } // namespace platform

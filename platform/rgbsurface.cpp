@@ -8,7 +8,7 @@ namespace platform {
 
 Color RGBSurface::pixel(int x, int y) const {
     const QImage& image = std::as_const(target_).image();
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height() || !target_.storageIntact())
         return RGB(255, 255, 255);
     const uchar* line = image.constScanLine(y);
     if (target_.kind() == pixels::Kind::Rgb)
@@ -18,7 +18,7 @@ Color RGBSurface::pixel(int x, int y) const {
 
 void RGBSurface::setPixel(int x, int y, Color color) {
     QImage& image = target_.image();
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height() || !target_.storageIntact())
         return;
     const quint32 value = pixels::storedValue(target_.kind(), color);
     uchar* line = image.scanLine(y);

@@ -88,3 +88,37 @@ TEST(RGBSurface, ReadsAndWritesInsideAndIgnoresOutside) {
     mask->rgbSurface().setPixel(0, 0, RGB(40, 40, 40));
     EXPECT_EQ(mask->rgbSurface().pixel(0, 0), RGB(40, 40, 40));
 }
+
+TEST(Picture, LargePicturesBehaveLikeSmallOnes) {
+    // Big enough for the huge-page buffers: white when new, deep copies, masks of the same size.
+    auto picture = Picture::create(2048, 1536);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->rgbSurface().pixel(2047, 1535), RGB(255, 255, 255));
+    picture->graphics().fillRect(100, 100, 10, 10);
+    auto copy = picture->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->image(), picture->image());
+    copy->graphics().clearRect(0, 0, 2048, 1536);
+    EXPECT_EQ(picture->rgbSurface().pixel(105, 105), RGB(0, 0, 0));
+    auto turned = platform::rotate90(*picture);
+    EXPECT_EQ(turned->rgbSurface().pixel(105, 2047 - 105), RGB(0, 0, 0));
+    auto mask = Picture::create(4096, 4096)->mask(true);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->image().constScanLine(4095)[4095], 255);
+}
+
+TEST(Picture, ReplacedStorageIsLeftAloneInsteadOfMisread) {
+    auto picture = Picture::create(8, 8);
+    picture->image() = QImage(4, 4, QImage::Format_RGB888); // not what a 32-bit picture holds
+    picture->graphics().fillRect(0, 0, 8, 8);
+    picture->rgbSurface().setPixel(1, 1, RGB(0, 0, 0));
+    EXPECT_EQ(picture->rgbSurface().pixel(1, 1), RGB(255, 255, 255));
+
+    auto masked = Picture::create(8, 8);
+    masked->mask(true)->image() = QImage(2, 2, QImage::Format_Grayscale8); // a mask of the wrong size
+    auto target = Picture::create(8, 8);
+    target->graphics().drawPicture(*masked, 0, 0);
+    target->graphics().drawPicture(*picture, 0, 0, 16, 16, 0, 0, 8, 8);
+    EXPECT_TRUE(drawnPixels(*target).empty());
+    EXPECT_EQ(platform::rotate90(*masked), nullptr);
+}
