@@ -7,13 +7,12 @@
 namespace platform {
 
 MenuShortcut MenuShortcut::parse(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         return {};
     }
     MenuShortcut result;
-    const QChar key = trimmed.back();
-    const QStringList words = trimmed.chopped(1).split(QLatin1Char('+'), Qt::SkipEmptyParts);
+    const QChar key = text.back();
+    const QStringList words = text.chopped(1).split(QLatin1Char('+'), Qt::SkipEmptyParts);
     for (const QString& raw : words) {
         const QString word = raw.trimmed().toLower();
         if (word == QLatin1String("cmd") || word == QLatin1String("command") ||
