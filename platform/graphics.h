@@ -2,6 +2,7 @@
 
 #include "platform/color.h"
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -15,8 +16,9 @@ class Picture;
 // between calls. With useOldRenderer (aliased drawing) our own rasteriser draws: the pen is a
 // penWidth x penHeight rectangle hanging right and down from each point; lines include both ends
 // (a zero-length line is a dot); drawRect is a frame inside its rectangle; ovals are inscribed.
-// Without it drawing is anti-aliased. Sizes <= 0 draw nothing; everything is clipped to the target.
-// On a mask, the colour's grey level is what is drawn.
+// Without it lines, ovals and text are anti-aliased (axis-aligned rectangles look the same either
+// way). Sizes <= 0 draw nothing; everything is clipped to the target. On a mask, the colour's grey
+// level is what is drawn; on a depth-1 picture, black below grey level 128, white from it on.
 class Graphics {
 public:
     explicit Graphics(Picture& target);
@@ -45,8 +47,10 @@ public:
     void drawPicture(const Picture& source, int x, int y, int destWidth, int destHeight, int sourceX,
                      int sourceY, int sourceWidth, int sourceHeight);
 
+    // Text in textFont (empty: the application font) at textSize pixels, in foreColor.
     void drawString(const QString& text, int x, int baselineY);
     int stringWidth(const QString& text) const;
+    QFont font() const; // the font drawString uses
 
     Color pixel(int x, int y) const; // white outside the target
     void setPixel(int x, int y, Color color);
@@ -57,6 +61,8 @@ public:
 
 private:
     void changed(const QRect& rect);
+    template <typename Draw> void aliased(Color color, Draw&& draw);
+    template <typename Paint> void smooth(const QRectF& bounds, Paint&& paint);
 
     Picture& target_;
 };

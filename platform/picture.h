@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/pixels.h"
 
 #include <QImage>
 
@@ -20,9 +21,11 @@ using PicturePtr = std::shared_ptr<Picture>;
 // A new picture is filled: depth 32 and depth 1 with white, a new mask with white (transparent).
 class Picture {
 public:
-    // Returns nullptr when the size is not positive or exceeds the picture size cap.
+    // Returns nullptr when the size is not positive, exceeds the picture size cap, or the depth is
+    // neither 32 nor 1.
     static PicturePtr create(int width, int height, int depth = 32);
-    // Wraps a copy of the image converted to depth 32 (alpha, if any, is dropped over white).
+    // Wraps a copy of the image converted to depth 32 (alpha, if any, is flattened over white; any
+    // colour space tag is dropped). nullptr for a null image or one past the size cap.
     static PicturePtr fromImage(const QImage& image);
 
     Picture(const Picture&) = delete;
@@ -31,8 +34,11 @@ public:
 
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
-    int depth() const { return depth_; }
+    int depth() const { return depth_; } // 32, 1, or 8 for a mask
     bool isMask() const { return isMask_; }
+    pixels::Kind kind() const {
+        return isMask_ ? pixels::Kind::Grey : (depth_ == 1 ? pixels::Kind::Bilevel : pixels::Kind::Rgb);
+    }
 
     // The persistent drawing state (pen colour, pen size, aliased or not) lives with the picture.
     Graphics& graphics();
@@ -42,12 +48,14 @@ public:
     // Returns nullptr when there is none and create is false.
     PicturePtr mask(bool create);
     bool hasMask() const { return mask_ != nullptr; }
+    const Picture* existingMask() const { return mask_.get(); }
     void removeMask();
 
     // An independent copy of pixels and mask; its drawing state starts fresh.
     PicturePtr clone() const;
 
-    // Direct pixel storage. Depth 32: Format_RGB32; depth 1 and masks: Format_Grayscale8.
+    // Direct pixel storage. Depth 32: Format_RGB32; depth 1 and masks: Format_Grayscale8 (depth 1
+    // holds only 0 and 255). Writers through it keep the size and the format.
     const QImage& image() const { return image_; }
     QImage& image() { return image_; }
 

@@ -1,0 +1,95 @@
+#include "platform/picturedecoding.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::vector<PictureDecoder>& decoders() {
+    static std::vector<PictureDecoder> registered;
+    return registered;
+}
+
+// Only the formats the program declares are left to Qt: its other readers (WBMP, TGA, ICO ...)
+// recognise too much, and a broken file must not turn into a picture of noise.
+bool isQtFormat(const QByteArray& format) {
+    static const QByteArray accepted[] = {"png", "jpeg", "jpg", "gif", "bmp", "tiff", "tif"};
+    for (const QByteArray& name : accepted)
+        if (format == name)
+            return true;
+    return false;
+}
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+void initialisePictureSupport() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Four bytes a pixel, plus room for one converted copy while decoding.
+        const qint64 megabytes = kMaxPicturePixels * 4 / (1024 * 1024) * 2;
+        QImageReader::setAllocationLimit(int(megabytes));
+    });
+}
+
+void registerPictureDecoder(PictureDecoder decoder) {
+    if (decoder)
+        decoders().push_back(std::move(decoder));
+}
+
+PicturePtr decodePicture(QByteArrayView data, QString* error) {
+    initialisePictureSupport();
+    setError(error, QString());
+    if (data.isEmpty()) {
+        setError(error, QStringLiteral("the file is empty"));
+        return nullptr;
+    }
+    {
+        // QBuffer needs a QByteArray; fromRawData wraps the bytes without copying them.
+        QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(false);
+        if (reader.canRead() && isQtFormat(reader.format())) {
+            const QSize size = reader.size();
+            if (size.isValid() && !pictureSizeAllowed(size.width(), size.height())) {
+                setError(error, QStringLiteral("the picture is too large"));
+                return nullptr;
+            }
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                if (!pictureSizeAllowed(image.width(), image.height())) {
+                    setError(error, QStringLiteral("the picture is too large"));
+                    return nullptr;
+                }
+                return Picture::fromImage(image);
+            }
+            setError(error, reader.errorString());
+        }
+    }
+    for (const PictureDecoder& decode : decoders()) {
+        QString message;
+        const QImage image = decode(data, &message);
+        if (!image.isNull()) {
+            setError(error, QString());
+            return Picture::fromImage(image);
+        }
+        if (!message.isEmpty())
+            setError(error, message);
+    }
+    return nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/atomicfile.h"
+#include "platform/pictureops.h"
+#include "platform/pngchunks.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool writeWithQt(const Picture& picture, const QString& path, const char* format, int quality = -1) {
+    const QImage image = picture.toImage();
+    if (image.isNull())
+        return false;
+    return writeFileAtomically(path, [&](const QString& tempPath) {
+        QImageWriter writer(tempPath, format);
+        if (quality >= 0)
+            writer.setQuality(quality);
+        return writer.write(image);
+    });
+}
+
+} // namespace
+
+bool savePng(const Picture& picture, const QString& path, double gamma) {
+    const QImage image = picture.toImage();
+    if (image.isNull())
+        return false;
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image))
+            return false;
+    }
+    // Qt's writer has no gamma setting: the chunk is put in afterwards.
+    const QByteArray withGamma = png::withGamma(encoded, gamma);
+    if (withGamma.isEmpty())
+        return false;
+    return writeBytesAtomically(path, withGamma);
+}
+
+bool saveTiff(const Picture& picture, const QString& path) {
+    return writeWithQt(picture, path, "tiff");
+}
+
+bool saveJpeg(const Picture& picture, const QString& path, int quality) {
+    return writeWithQt(picture, path, "jpeg", std::clamp(quality, 0, 100));
+}
+
+} // namespace platform

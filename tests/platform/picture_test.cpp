@@ -1,0 +1,90 @@
+#include "picturetesting.h"
+
+#include "platform/pictureops.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace testing_pictures;
+using platform::Picture;
+using platform::RGB;
+
+TEST(Picture, NewPicturesAreWhiteAndSizesAreCapped) {
+    auto colour = Picture::create(3, 2);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->depth(), 32);
+    EXPECT_EQ(colour->image().format(), QImage::Format_RGB32);
+    EXPECT_TRUE(drawnPixels(*colour).empty());
+    auto bilevel = Picture::create(3, 2, 1);
+    ASSERT_NE(bilevel, nullptr);
+    EXPECT_EQ(bilevel->depth(), 1);
+    EXPECT_TRUE(drawnPixels(*bilevel).empty());
+
+    struct Size {
+        qint64 width, height;
+        bool allowed;
+    };
+    for (const Size s : {Size{1, 1, true}, Size{32000, 4096, true}, Size{0, 5, false}, Size{5, -1, false},
+                         Size{32001, 1, false}, Size{1, 32001, false}, Size{16384, 16385, false}}) {
+        EXPECT_EQ(platform::pictureSizeAllowed(s.width, s.height), s.allowed) << s.width << "x" << s.height;
+    }
+    EXPECT_EQ(Picture::create(0, 4), nullptr);
+    EXPECT_EQ(Picture::create(32001, 1), nullptr);
+    EXPECT_EQ(Picture::create(4, 4, 8), nullptr);
+}
+
+TEST(Picture, MaskIsMadeOnFirstRequestWhiteAndOfTheOwnersSize) {
+    auto picture = Picture::create(5, 3);
+    EXPECT_EQ(picture->mask(false), nullptr);
+    auto mask = picture->mask(true);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(mask->isMask());
+    EXPECT_EQ(mask->image().size(), QSize(5, 3));
+    EXPECT_EQ(mask->image().constScanLine(2)[4], 255);
+    EXPECT_EQ(picture->mask(true), mask); // the same mask every time
+    EXPECT_EQ(mask->mask(true), nullptr); // a mask has no mask
+    picture->removeMask();
+    EXPECT_FALSE(picture->hasMask());
+}
+
+TEST(Picture, CloneIsIndependentAndKeepsTheMask) {
+    auto picture = Picture::create(4, 4);
+    fillNoise(*picture, 3);
+    picture->mask(true)->graphics().fillRect(0, 0, 2, 2);
+    auto copy = platform::clonePicture(*picture);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->image(), picture->image());
+    ASSERT_TRUE(copy->hasMask());
+    EXPECT_EQ(copy->mask(false)->image(), picture->mask(false)->image());
+    copy->graphics().fillRect(0, 0, 4, 4);
+    copy->mask(false)->graphics().clearRect(0, 0, 4, 4);
+    EXPECT_NE(copy->image(), picture->image());
+    EXPECT_EQ(picture->mask(false)->image().constScanLine(0)[0], 0);
+}
+
+TEST(Picture, FromImageFlattensAlphaOverWhite) {
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    image.setPixel(1, 0, qRgba(255, 0, 0, 255));
+    auto picture = Picture::fromImage(image);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture->rgbSurface().pixel(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(picture->rgbSurface().pixel(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(Picture::fromImage(QImage()), nullptr);
+}
+
+TEST(RGBSurface, ReadsAndWritesInsideAndIgnoresOutside) {
+    auto picture = Picture::create(3, 3);
+    auto& surface = picture->rgbSurface();
+    surface.setPixel(1, 2, RGB(1, 2, 3));
+    surface.setPixel(-1, 0, RGB(0, 0, 0));
+    surface.setPixel(3, 3, RGB(0, 0, 0));
+    EXPECT_EQ(surface.pixel(1, 2), RGB(1, 2, 3));
+    EXPECT_EQ(surface.pixel(-1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(surface.pixel(0, 3), RGB(255, 255, 255));
+    EXPECT_EQ(drawnPixels(*picture), (Pixels{{1, 2}}));
+    auto mask = picture->mask(true);
+    mask->rgbSurface().setPixel(0, 0, RGB(40, 40, 40));
+    EXPECT_EQ(mask->rgbSurface().pixel(0, 0), RGB(40, 40, 40));
+}
