@@ -61,6 +61,7 @@ public:
 private:
     friend class CanvasWidget;
     void boundsChanged() override;
+    void windowClosing() override;
     void ensureBacking();
     void remake();
     void painted(const QRegion& region);
@@ -74,6 +75,7 @@ private:
     QPoint last_;
     QRegion lastPainted_;
     bool dragging_ = false;
+    bool inDrag_ = false; // a MouseDrag handler is running
     bool remaking_ = false;
     bool stale_ = true;
 };

@@ -66,16 +66,22 @@ protected:
     void attachWidget(QWidget* widget);
     // Called after bounds change; the default moves the widget.
     virtual void boundsChanged();
+    // The window is closing: stop whatever runs on its own (timers, drags).
+    virtual void windowClosing() {}
+    // Places the widget at the bounds (window coordinates) relative to its Qt parent.
+    void placeWidget(QWidget* widget, const QRect& bounds) const;
     // Design-time font: textSize pixels (0: system), bold.
     void applyFont(QWidget* widget) const;
     const ControlSpec& spec() const { return spec_; }
+    // A control named by its text keeps its accessible name in step with it.
+    void updateAccessibleText(const QString& text);
 
 private:
     friend class Window;
     void applyLocks(QSize content); // the window content was resized
     void applyCursor();
     void raiseOpen();
-    QPoint parentOffset() const;
+    void setBoundsInternal(const QRect& bounds);
 
     Window& window_;
     ControlSpec spec_;

@@ -8,6 +8,8 @@ class QLineEdit;
 
 namespace platform {
 
+class LengthLimit;
+
 // A one-line text field. TextChange is raised for every change of the text, typed or set from
 // code; setting the text from inside TextChange raises TextChange again for the new text before
 // the setting returns. Setting the text it already holds changes nothing and raises nothing.
@@ -26,7 +28,7 @@ public:
     void select(int start, int length);
     QString selText() const;
 
-    int maxLength() const { return maxLength_; } // typing limit; 0: none
+    int maxLength() const; // typing limit; 0: none
     void setMaxLength(int length);
     bool readOnly() const;
     void setReadOnly(bool readOnly);
@@ -47,7 +49,7 @@ private:
     void raiseTextChange();
 
     QLineEdit* edit_;
-    int maxLength_ = 0;
+    LengthLimit* limit_;
 };
 
 } // namespace platform

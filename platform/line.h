@@ -11,6 +11,7 @@ class Line : public Control {
     Q_OBJECT
 public:
     Line(Window& window, const ControlSpec& spec);
+    ~Line() override;
 
     int x1() const { return x1_; }
     int y1() const { return y1_; }
@@ -29,7 +30,8 @@ public:
 
 private:
     friend class LineWidget;
-    void placeWidget();
+    void boundsChanged() override;
+    void placeLine();
 
     LineWidget* lineWidget_;
     int x1_, y1_, x2_, y2_;

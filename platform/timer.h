@@ -29,11 +29,13 @@ public:
 
 private:
     void restart();
+    void windowClosing() override;
 
     QTimer* timer_;
     TimerMode mode_;
     int period_;
     bool running_ = false;
+    bool stopped_ = false; // its window closed
 };
 
 } // namespace platform

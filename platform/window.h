@@ -123,6 +123,11 @@ public:
     void showModalWithin(Window* parent);
     bool isModal() const { return modalDepth_ > 0; }
 
+signals:
+    // Emitted once the window has closed (after Close, before its deletion).
+    void windowClosed();
+
+public:
     // --- Controls ----------------------------------------------------------------------------
     const std::vector<Control*>& controls() const { return controls_; }
     Control* control(const QString& name) const; // names compare ignoring case
@@ -198,15 +203,16 @@ private:
     void construct();
     void applySpec();
     void applyFrameGeometry();
-    void contentResized(QSize size, bool byUser);
+    void layoutFrame();
+    void frameResized();
     void frameMoved();
     void frameStateChanged(bool minimized);
-    void frameActivated();
-    bool frameCloseRequested();
     void frameKeyPressed(QKeyEvent* event);
-    void becameFront(Window* previous);
-    void stopTimers();
-    int menuBarHeight() const;
+    void relayoutControls();
+    void raiseResized();
+    void activateNext();
+    void finishClose();
+    void runModalShowing(Window* parent);
 
     WindowSpec spec_;
     std::unique_ptr<WindowFrame> frame_;
@@ -224,8 +230,12 @@ private:
     bool closing_ = false;
     bool constructed_ = false;
     bool inResized_ = false;
+    bool ready_ = false; // controls bound: events may be raised
+    QPointer<QWidget> firstFocus_;
+    bool applyingGeometry_ = false;
     int modalDepth_ = 0;
-    std::function<void()> endModal_;
+    QMenuBar* menuBar_ = nullptr;
+    int menuBarHeight_ = 0;
 };
 
 // The window list, for code that reads like the framework's WindowCount and Window(i).

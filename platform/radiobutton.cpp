@@ -1,0 +1,46 @@
+#include "platform/radiobutton.h"
+
+#include "platform/dispatch.h"
+
+#include <QRadioButton>
+
+namespace platform {
+
+RadioButton::RadioButton(Window& window, const ControlSpec& spec)
+    : Control(window, spec), button_(new QRadioButton(spec.text)) {
+    button_->setAutoExclusive(true);
+    button_->setChecked(spec.checked);
+    attachWidget(button_);
+    if (spec.acceptFocus)
+        button_->setFocusPolicy(Qt::TabFocus);
+    connect(button_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && action)
+            guarded("RadioButton Action", action);
+    });
+}
+
+bool RadioButton::value() const {
+    return button_->isChecked();
+}
+
+void RadioButton::setValue(bool value) {
+    // An exclusive button cannot be switched off directly; without exclusivity it can.
+    if (!value && button_->isChecked()) {
+        button_->setAutoExclusive(false);
+        button_->setChecked(false);
+        button_->setAutoExclusive(true);
+        return;
+    }
+    button_->setChecked(value);
+}
+
+QString RadioButton::caption() const {
+    return button_->text();
+}
+
+void RadioButton::setCaption(const QString& caption) {
+    button_->setText(caption);
+    updateAccessibleText(caption);
+}
+
+} // namespace platform

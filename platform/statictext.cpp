@@ -1,0 +1,88 @@
+#include "platform/statictext.h"
+
+#include <QLabel>
+
+namespace platform {
+
+namespace {
+
+Qt::Alignment alignment(TextAlign align) {
+    switch (align) {
+    case TextAlign::Center:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlign::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case TextAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// The old line end (carriage return) breaks lines as a newline does.
+QString displayed(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+} // namespace
+
+StaticText::StaticText(Window& window, const ControlSpec& spec)
+    : Control(window, spec), label_(new QLabel), text_(spec.text), align_(spec.align),
+      color_(spec.textColor) {
+    label_->setTextFormat(Qt::PlainText);
+    label_->setText(displayed(text_));
+    label_->setAlignment(alignment(align_));
+    label_->setWordWrap(spec.multiline);
+    attachWidget(label_);
+    applyColor();
+}
+
+void StaticText::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    label_->setText(displayed(text));
+    updateAccessibleText(text);
+}
+
+void StaticText::setTextAlign(TextAlign align) {
+    align_ = align;
+    label_->setAlignment(alignment(align));
+}
+
+void StaticText::setTextColor(Color color) {
+    color_ = color;
+    applyColor();
+}
+
+void StaticText::applyColor() {
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor::fromRgb(color_.toRgb()));
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor::fromRgb(color_.toRgb()));
+    label_->setPalette(palette);
+}
+
+int StaticText::textSize() const {
+    return label_->font().pixelSize() > 0 ? label_->font().pixelSize() : 0;
+}
+
+void StaticText::setTextSize(int pixels) {
+    QFont font = label_->font();
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    label_->setFont(font);
+}
+
+bool StaticText::bold() const {
+    return label_->font().bold();
+}
+
+void StaticText::setBold(bool bold) {
+    QFont font = label_->font();
+    font.setBold(bold);
+    label_->setFont(font);
+}
+
+} // namespace platform
