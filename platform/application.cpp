@@ -132,7 +132,9 @@ int Application::run(const QStringList& documents) {
         return 0;
     }
     setMenuBarWindowAllowed(true);
+    running_ = true;
     const int status = QApplication::exec();
+    running_ = false;
     setMenuBarWindowAllowed(false);
     return status;
 }
@@ -144,7 +146,10 @@ void Application::quit() {
     quitting_ = true;
     guarded("Application.Close", [this] { eventClose(); });
     updateMenuBarWindow();
-    QCoreApplication::exit(0);
+    // Outside the loop there is nothing to leave, and Qt would make every later loop end at once.
+    if (running_) {
+        QCoreApplication::exit(0);
+    }
 }
 
 bool Application::requestQuit() {

@@ -103,6 +103,7 @@ private:
     std::unique_ptr<QObject> context_;                      // owns timers and connections
     std::unique_ptr<MenuBarWindow> menuBarWindow_;
     bool quitting_ = false;
+    bool running_ = false;
     bool active_ = false;
     bool menuBarWindowAllowed_ = false;
     bool menuBarWindowUpdatePending_ = false;
