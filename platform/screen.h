@@ -1,23 +1,19 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
-
-#include <optional>
-
-class QWidget;
 
 namespace platform {
 
+class Window;
+
 // The available area (without panels and docks) of the screen that shows the window, in screen
-// coordinates; the primary screen's for nullptr or a window not on a screen yet.
-QRect ScreenAvailableGeometry(const QWidget* window = nullptr);
-inline QSize ScreenAvailableSize(const QWidget* window = nullptr) {
+// coordinates; the main screen's for nullptr. It comes from the seams (seams.h), where tests fix it.
+QRect ScreenAvailableGeometry(const Window* window = nullptr);
+inline QSize ScreenAvailableSize(const Window* window = nullptr) {
     return ScreenAvailableGeometry(window).size();
 }
-
-// Test seam: every window sees this available area; std::nullopt restores the real screens.
-void setScreenAvailableGeometry(std::optional<QRect> geometry);
 
 // Height of a system menu bar above the windows: 0 here, each window shows its menu bar inside.
 int MenuBarHeight();

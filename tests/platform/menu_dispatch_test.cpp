@@ -3,6 +3,8 @@
 #include "platform/menudispatch.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <stdexcept>
@@ -302,6 +304,54 @@ TEST_F(Dispatch, ActivationRaisesEventsOnChangesOnly) {
     app->setActive(false);
     app->setActive(true);
     EXPECT_EQ(app->events, QStringList({"Activate", "Deactivate", "Activate"}));
+}
+
+} // namespace
+
+namespace {
+
+// Quits from inside the event loop once the documents have been handed over.
+class QuittingApp : public RecordingApp {
+protected:
+    void eventOpenDocument(const QString& path) override {
+        RecordingApp::eventOpenDocument(path);
+        if (path == "last") {
+            QTimer::singleShot(0, [this] {
+                events << (menuBarWindow() && menuBarWindow()->isVisible() ? "stand-in shown"
+                                                                           : "no stand-in");
+                requestQuit();
+            });
+        }
+    }
+};
+
+TEST(ApplicationRun, OpenThenDocumentsThenTheLoopUntilQuit) {
+    auto app = std::make_unique<QuittingApp>();
+    app->setMenuBar(makeBar());
+    EXPECT_EQ(Application::instance(), app.get());
+    EXPECT_EQ(app->run({"first", "last"}), 0);
+    // Activation may come and go while the loop runs; the rest is in this order.
+    const QStringList events = app->events.filter(QRegularExpression("^(?!Activate|Deactivate)"));
+    EXPECT_EQ(events,
+              QStringList({"Open", "OpenDocument first", "OpenDocument last", "stand-in shown", "Close"}));
+    EXPECT_FALSE(app->menuBarWindow()->isVisible());
+    app.reset();
+    EXPECT_EQ(Application::instance(), nullptr);
+}
+
+// Quitting while the application opens ends it before the event loop starts.
+class QuitAtOpenApp : public RecordingApp {
+protected:
+    void eventOpen() override {
+        RecordingApp::eventOpen();
+        quit();
+    }
+};
+
+TEST(ApplicationRun, QuitDuringOpenSkipsTheLoop) {
+    QuitAtOpenApp app;
+    EXPECT_EQ(app.run({"ignored"}), 0);
+    EXPECT_EQ(app.events, QStringList({"Open", "Close"}));
 }
 
 } // namespace
