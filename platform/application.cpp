@@ -60,6 +60,13 @@ Application::Application() : context_(std::make_unique<QObject>()) {
     hooks.menuShortcut = [](Window&, QKeyEvent&) { return false; };
     hooks.windowListChanged = [this] { scheduleMenuBarWindowUpdate(); };
 
+    if (QCoreApplication* core = QCoreApplication::instance()) {
+        // The loop can also end without our quit (the session ends): Close still runs once.
+        QObject::connect(core, &QCoreApplication::aboutToQuit, context_.get(), [this] {
+            running_ = false; // the loop has ended: nothing to leave
+            quit();
+        });
+    }
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         auto* deactivation = new QTimer(context_.get());
         deactivation->setSingleShot(true);

@@ -355,3 +355,15 @@ TEST(ApplicationRun, QuitDuringOpenSkipsTheLoop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApplicationRun, LoopEndedByOthersStillRaisesCloseOnce) {
+    RecordingApp app;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.events.count("Close"), 1);
+    EXPECT_TRUE(app.isQuitting());
+}
+
+} // namespace
