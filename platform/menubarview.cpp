@@ -1,0 +1,221 @@
+#include "platform/menubarview.h"
+
+#include "platform/application.h"
+#include "platform/dispatch.h"
+#include "platform/menudispatch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace platform {
+
+namespace {
+
+// Shows its shortcut in the menu; the key itself is left to the shortcut filter, which runs the
+// enabling pass first (Qt's own shortcut would act on a stale enabled state).
+class MenuAction : public QAction {
+public:
+    using QAction::QAction;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            return true;
+        }
+        return QAction::event(e);
+    }
+};
+
+bool isAncestor(const QObject* ancestor, const QObject* object) {
+    for (const QObject* p = object ? object->parent() : nullptr; p; p = p->parent()) {
+        if (p == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Acts on key presses that are menu shortcuts. A key press that its receiver does not accept is
+// offered to the receiver's parents too; it is looked at only once.
+class MenuShortcutFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key == lastEvent_ && key->timestamp() == lastTimestamp_ && isAncestor(watched, lastReceiver_)) {
+            lastReceiver_ = watched;
+            return false;
+        }
+        lastEvent_ = key;
+        lastTimestamp_ = key->timestamp();
+        lastReceiver_ = watched;
+        if (key->key() == Qt::Key_unknown || key->key() == 0) {
+            return false;
+        }
+        if (handleMenuShortcut(key->key(), key->modifiers())) {
+            lastEvent_ = nullptr;
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const QKeyEvent* lastEvent_ = nullptr;
+    quint64 lastTimestamp_ = 0;
+    QPointer<QObject> lastReceiver_;
+};
+
+} // namespace
+
+void installMenuShortcutFilter() {
+    static bool installed = false;
+    if (installed || !qApp) {
+        return;
+    }
+    installed = true;
+    qApp->installEventFilter(new MenuShortcutFilter(qApp));
+}
+
+MenuBarView::MenuBarView(QMenuBar* bar, std::shared_ptr<MenuBar> model)
+    : QObject(bar), bar_(bar), model_(std::move(model)) {
+    if (model_) {
+        observerId_ = model_->addObserver([this] { scheduleSync(); });
+    }
+    sync();
+}
+
+MenuBarView::~MenuBarView() {
+    if (model_) {
+        model_->removeObserver(observerId_);
+    }
+}
+
+void MenuBarView::scheduleSync() {
+    if (syncPending_) {
+        return;
+    }
+    syncPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+}
+
+void MenuBarView::sync() {
+    syncPending_ = false;
+    if (!model_) {
+        return;
+    }
+    bool same = int(shown_.size()) == model_->count();
+    for (int i = 0; same && i < model_->count(); ++i) {
+        const MenuItemPtr item = model_->item(i);
+        same = shown_[std::size_t(i)].item.lock() == item && shown_[std::size_t(i)].text == item->text() &&
+               shown_[std::size_t(i)].menu;
+    }
+    if (same) {
+        return;
+    }
+    // A menu of the bar that is open keeps showing until it closes; rebuild after that.
+    for (const Shown& s : shown_) {
+        if (s.menu && s.menu->isVisible()) {
+            connect(s.menu, &QMenu::aboutToHide, this, &MenuBarView::scheduleSync, Qt::SingleShotConnection);
+            return;
+        }
+    }
+    bar_->clear();
+    for (Shown& s : shown_) {
+        delete s.menu;
+    }
+    shown_.clear();
+    for (int i = 0; i < model_->count(); ++i) {
+        const MenuItemPtr item = model_->item(i);
+        auto* menu = new QMenu(menuDisplayText(item->text()), bar_);
+        menu->setAccessibleName(item->text());
+        const std::weak_ptr<MenuItem> weak = item;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, weak] { menuAboutToShow(menu, weak); });
+        bar_->addMenu(menu);
+        shown_.push_back({item, item->text(), menu});
+    }
+}
+
+void MenuBarView::menuAboutToShow(QMenu* menu, const std::weak_ptr<MenuItem>& weak) {
+    EnableMenuItems();
+    if (const MenuItemPtr item = weak.lock()) {
+        fill(menu, *item);
+    }
+}
+
+void MenuBarView::fill(QMenu* menu, const MenuItem& item) {
+    for (QMenu* sub : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        delete sub;
+    }
+    menu->clear();
+    for (int i = 0; i < item.count(); ++i) {
+        const MenuItemPtr child = item.item(i);
+        if (child->isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (child->count() > 0) {
+            auto* sub = new QMenu(menuDisplayText(child->text()), menu);
+            sub->setAccessibleName(child->text());
+            fill(sub, *child);
+            menu->addMenu(sub)->setEnabled(child->enabled());
+            continue;
+        }
+        auto* action = new MenuAction(menuDisplayText(child->text()), menu);
+        const QKeySequence keys = child->shortcut().keySequence();
+        if (!keys.isEmpty()) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+        action->setEnabled(child->enabled());
+        action->setCheckable(child->checked());
+        action->setChecked(child->checked());
+        const std::weak_ptr<MenuItem> weak = child;
+        connect(action, &QAction::triggered, this, [weak] {
+            if (const MenuItemPtr chosen = weak.lock()) {
+                chooseMenuItem(*chosen);
+            }
+        });
+        menu->addAction(action);
+    }
+}
+
+QMenuBar* createMenuBar(const std::shared_ptr<MenuBar>& model) {
+    auto* bar = new QMenuBar;
+    bar->setNativeMenuBar(false);
+    new MenuBarView(bar, model);
+    return bar;
+}
+
+MenuBarWindow::MenuBarWindow(const std::shared_ptr<MenuBar>& model) {
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    QMenuBar* bar = createMenuBar(model);
+    setMenuBar(bar);
+    resize(360, bar->sizeHint().height());
+}
+
+void MenuBarWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    // Quitting may close windows, this one among them: let the close event finish first.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (Application* app = Application::instance()) {
+                app->requestQuit();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace platform
