@@ -44,7 +44,7 @@ protected:
         if (event->type() == QEvent::WindowStateChange)
             window_->frameStateChanged(isMinimized());
         else if (event->type() == QEvent::ActivationChange && isActiveWindow())
-            window_->activate();
+            window_->activatedByQt();
     }
     void closeEvent(QCloseEvent* event) override {
         // Closing is ours: CancelClose may keep the window, and a closed window hides itself.
@@ -522,9 +522,17 @@ void Window::hide() {
 void Window::activate() {
     if (closed_)
         return;
-    WindowList::toFront(this);
     if (visible_ && frame_->isVisible())
         raiseFrame(frame_.get());
+    activatedByQt();
+}
+
+// Qt has activated the frame: bring the window to the front of our list without asking Qt to
+// activate it again, which would make several windows take the activation in turns for ever.
+void Window::activatedByQt() {
+    if (closed_)
+        return;
+    WindowList::toFront(this);
     Window*& active = WindowList::active();
     if (visible_ && active != this) {
         QPointer<Window> previous = active;

@@ -211,6 +211,7 @@ private:
     void relayoutControls();
     void raiseResized();
     void activateNext();
+    void activatedByQt();
     void finishClose();
     void runModalShowing(Window* parent);
 

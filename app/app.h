@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/application.h"
+
+#include <QString>
+
+// The application object: the application-wide commands (New, Open, Close, Quit, About,
+// Preferences) and the application's events. Its open-document event, the open command and the
+// Open Recent menu belong to the document files (files/).
+class App : public platform::Application {
+public:
+    App();
+
+    // Application shell (app/).
+    bool _FileNew_Action();
+    bool _FileClose_Action();
+    bool _FileOpen_Action();
+    bool _FileQuit_Action();
+    bool _AppleAbout_Action();
+    bool _FilePreferences_Action();
+    void performFileNewCommand(bool showDialog);
+
+    // Document files (files/).
+    void performFileOpenCommand();
+    void refillRecentItemsMenu();
+
+protected:
+    void eventOpen() override;             // app/
+    void eventClose() override;            // app/
+    void eventActivate() override;         // app/
+    void eventEnableMenuItems() override;  // app/
+    void eventOpenDocument(const QString& path) override; // files/
+};
+
+// The one application object (null before start-up has made it).
+App* theApp();
