@@ -25,10 +25,10 @@ public:
     void refillRecentItemsMenu();
 
 protected:
-    void eventOpen() override;             // app/
-    void eventClose() override;            // app/
-    void eventActivate() override;         // app/
-    void eventEnableMenuItems() override;  // app/
+    void eventOpen() override;                            // app/
+    void eventClose() override;                           // app/
+    void eventActivate() override;                        // app/
+    void eventEnableMenuItems() override;                 // app/
     void eventOpenDocument(const QString& path) override; // files/
 };
 

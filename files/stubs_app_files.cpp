@@ -1,0 +1,6 @@
+// Placeholders for the application's file commands until they are built.
+#include "app/app.h"
+
+void App::performFileOpenCommand() {}
+void App::refillRecentItemsMenu() {}
+void App::eventOpenDocument(const QString&) {}
