@@ -4,3 +4,7 @@
 void App::performFileOpenCommand() {}
 void App::refillRecentItemsMenu() {}
 void App::eventOpenDocument(const QString&) {}
+
+#include "files/filetypes.h"
+
+void FileTypes::initialize() {}
