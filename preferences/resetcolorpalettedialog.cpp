@@ -34,7 +34,8 @@ const std::vector<platform::ControlSpec>& controlTable() {
          .width = 326,
          .height = 26,
          .text = "Do you really want to reset the Color Palette?",
-         .textSize = 13,
+         // One size below the design's: the question then fits on one line in our wider font.
+         .textSize = 12,
          .bold = true,
          .multiline = true},
         {.kind = ControlKind::StaticText,
