@@ -28,11 +28,12 @@ install_missing() {
 }
 
 jobs=$(nproc)
+# configure_and_build DIR [cmake options...]; BUILD_TARGET limits the build to one target.
 configure_and_build() {
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DTESSIVAR_WERROR="${TESSIVAR_WERROR:-OFF}" "$@"
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 mode=${1:-run}
@@ -55,7 +56,7 @@ test-asan)
     ;;
 fuzz)
     install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-    CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CC=clang CXX=clang++ BUILD_TARGET=fuzz_all configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTESSIVAR_TESTS=OFF -DTESSIVAR_FUZZ=ON
     fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-20}"
     ;;
