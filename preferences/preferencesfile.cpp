@@ -1,6 +1,7 @@
 #include "preferences/preferencesfile.h"
 
 #include "app/preferencesmodule.h"
+#include "platform/folderitem.h"
 #include "platform/seams.h"
 #include "preferences/palettefile.h"
 #include "preferences/preferencestext.h"
@@ -23,11 +24,11 @@ void reportUnknownLines(const QStringList& lines) {
     }
 }
 
-} // namespace
-
 bool writePreferencesFile(const platform::FolderItem& file) {
     return !file.isNull() && file.writeTextAtomically(preferencesFileLines());
 }
+
+} // namespace
 
 void loadPreferences() {
     const platform::FolderItem folder = platform::SpecialFolder::preferences();

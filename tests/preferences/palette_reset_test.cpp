@@ -5,6 +5,8 @@
 #include "preferences/preferenceswindowclass.h"
 #include "preferences/resetcolorpalettedialog.h"
 
+#include <QDir>
+
 #include <functional>
 
 namespace {
@@ -96,6 +98,23 @@ TEST_F(PaletteResetTest, ButtonsAnswerAndAnEarlierResetIsNotRepeated) {
     resetWith([](Window& dialog) { dialog.close(); });
     EXPECT_FALSE(TessivarModule::resetColorPalette);
     EXPECT_EQ(TessivarImages::colorPalette, userPalette);
+}
+
+TEST_F(PaletteResetTest, UnreadableEditorPaletteKeepsTheUsersPaletteWithAMessage) {
+    const QString resources = folder.filePath("Resources");
+    ASSERT_TRUE(QDir().mkpath(resources + "/Editor Images"));
+    TessivarModule::setResourcesFolderForTesting(platform::FolderItem(resources));
+    const QByteArray files[] = {QByteArray(), QByteArray("not a picture")}; // missing, then broken
+    for (const QByteArray& bytes : files) {
+        if (!bytes.isEmpty())
+            write("Resources/Editor Images/colorPalette.pct", bytes);
+        seams.messages.clear();
+        resetWith([](Window& dialog) { dialog.find<platform::PushButton>("PushButton1")->push(); });
+        EXPECT_EQ(TessivarImages::colorPalette, userPalette);
+        EXPECT_EQ(seams.messages,
+                  QStringList{"Sorry, but the color palette of the editor images could not be read."});
+    }
+    TessivarModule::setResourcesFolderForTesting({});
 }
 
 TEST_F(PaletteResetTest, DialogLayoutHasResetAsDefaultAndCancelAsCancelButton) {

@@ -34,6 +34,7 @@ protected:
             qunsetenv("XDG_CONFIG_HOME");
         PreferencesModule::reset();
         TessivarModule::reset();
+        TessivarModule::setResourcesFolderForTesting({});
         TessivarImages::colorPalette.reset();
     }
 
