@@ -45,9 +45,10 @@ void setRecentItems(const std::array<QString, kRecentItemCount>& readPaths) {
     for (const QString& path : readPaths) {
         if (!isUsableRecentPath(path))
             continue;
+        // File names on Linux are case-sensitive: only the same path is a duplicate.
         bool duplicate = false;
         for (int i = 0; i < next && !duplicate; ++i)
-            duplicate = platform::textEquals(recentItems[i], path);
+            duplicate = recentItems[i] == path;
         if (!duplicate)
             recentItems[next++] = path;
     }

@@ -257,8 +257,9 @@ TEST_F(PreferencesFileTest, RecentBlockKeepsAbsolutePathsOnceNewestFirst) {
                             "/one.png",     "50=pFadeOpacity", "/three.tif", "/ONE.PNG",
                             "/four.jpg",    "/five.gif",       "/six.bmp"};
     readBody(block + QStringList{"/seven.png", "44=pFadeOpacity"});
-    const std::array<QString, kRecentItemCount> expected{"/one.png", "/three.tif", "/four.jpg", "/five.gif",
-                                                         "/six.bmp"};
+    // Paths differing only in letter case are different files.
+    const std::array<QString, kRecentItemCount> expected{"/one.png",  "/three.tif", "/ONE.PNG",
+                                                         "/four.jpg", "/five.gif",  "/six.bmp"};
     EXPECT_EQ(recentItems, expected);
     // The block is ten lines as they stand; after it lines are preferences again.
     EXPECT_EQ(pFadeOpacity, 44);
