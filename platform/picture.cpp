@@ -93,6 +93,22 @@ PicturePtr Picture::clone() const {
     return result;
 }
 
+QImage& Picture::image() {
+    if (!image_.isNull() && !image_.isDetached()) {
+        QImage own = copyImageBuffer(image_);
+        if (!own.isNull()) // otherwise QImage's own copy on write still keeps the pictures apart
+            image_ = std::move(own);
+    }
+    return image_;
+}
+
+PicturePtr Picture::sharedCopy() const {
+    PicturePtr result(new Picture(image_, depth_, isMask_));
+    if (mask_)
+        result->mask_ = mask_->sharedCopy();
+    return result;
+}
+
 bool Picture::storageIntact() const {
     const QImage::Format needed =
         kind() == pixels::Kind::Rgb ? QImage::Format_RGB32 : QImage::Format_Grayscale8;
