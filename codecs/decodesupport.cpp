@@ -1,0 +1,51 @@
+#include "codecs/decodesupport.h"
+
+#include "platform/picture.h"
+
+namespace codecs {
+
+bool pictureSizeWithinCap(qint64 width, qint64 height) {
+    return width > 0 && height > 0 && width <= platform::kMaxPictureSide &&
+           height <= platform::kMaxPictureSide && width * height <= platform::kMaxPicturePixels;
+}
+
+QImage decodeFailure(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+    return {};
+}
+
+QImage newOpaqueImage(qint64 width, qint64 height, QString* error) {
+    if (!pictureSizeWithinCap(width, height))
+        return decodeFailure(error, QStringLiteral("picture too large"));
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return decodeFailure(error, QStringLiteral("not enough memory for the picture"));
+    return image;
+}
+
+QImage toOpaqueRgb32(const QImage& image) {
+    if (image.isNull())
+        return {};
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    if (result.isNull())
+        return {};
+    for (int y = 0; y < result.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const QRgb c = line[x];
+            const uint a = qAlpha(c);
+            if (a == 255)
+                continue;
+            const uint white = (255 - a) * 255;
+            line[x] = qRgb(int((qRed(c) * a + white + 127) / 255), int((qGreen(c) * a + white + 127) / 255),
+                           int((qBlue(c) * a + white + 127) / 255));
+        }
+    }
+    result.reinterpretAsFormat(QImage::Format_RGB32);
+    return result;
+}
+
+} // namespace codecs

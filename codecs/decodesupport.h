@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace codecs {
+
+// Whether a decoded picture of this size stays within the picture size cap.
+bool pictureSizeWithinCap(qint64 width, qint64 height);
+
+// Sets *error (when asked for) and returns a null image, so a reader can `return decodeFailure(...)`.
+QImage decodeFailure(QString* error, const QString& reason);
+
+// A new opaque QImage::Format_RGB32 image, or a null one (with *error set) when the size is past the
+// cap or memory runs out. The pixels are not initialised.
+QImage newOpaqueImage(qint64 width, qint64 height, QString* error);
+
+// The image as opaque QImage::Format_RGB32; partly transparent pixels are composited over white.
+QImage toOpaqueRgb32(const QImage& image);
+
+} // namespace codecs

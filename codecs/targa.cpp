@@ -1,0 +1,247 @@
+// Truevision Targa reader: colour-mapped, true-colour and grey pictures, raw or run-length encoded,
+// in any of the four origins. Alpha is dropped: the result is opaque.
+#include "codecs/bytereader.h"
+#include "codecs/decoders.h"
+#include "codecs/decodesupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace codecs {
+namespace {
+
+enum ImageKind { ColorMapped = 1, TrueColor = 2, Grey = 3 };
+
+struct Header {
+    quint8 idLength = 0;
+    quint8 mapType = 0;
+    quint8 imageType = 0;
+    quint16 mapFirst = 0;
+    quint16 mapLength = 0;
+    quint8 mapEntryBits = 0;
+    quint16 width = 0;
+    quint16 height = 0;
+    quint8 pixelBits = 0;
+    quint8 descriptor = 0;
+
+    int kind() const { return imageType & 7; }
+    bool runLength() const { return imageType & 8; }
+    bool rightToLeft() const { return descriptor & 0x10; }
+    bool topToBottom() const { return descriptor & 0x20; }
+    int pixelBytes() const { return (pixelBits + 7) / 8; }
+};
+
+QRgb rgb555(uint v) {
+    const uint r = (v >> 10) & 31;
+    const uint g = (v >> 5) & 31;
+    const uint b = v & 31;
+    return 0xff000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// One stored colour (a map entry or a true-colour pixel) of 1 to 4 bytes, little-endian, alpha dropped.
+QRgb storedColor(const uchar* p, int bytes) {
+    switch (bytes) {
+    case 1:
+        return 0xff000000u | (uint(p[0]) * 0x010101u);
+    case 2:
+        return rgb555(uint(p[0]) | (uint(p[1]) << 8));
+    default:
+        return 0xff000000u | (uint(p[2]) << 16) | (uint(p[1]) << 8) | p[0];
+    }
+}
+
+QString checkHeader(const Header& h) {
+    if (h.mapType > 1)
+        return QStringLiteral("not a Targa file");
+    const int kind = h.kind();
+    if (h.imageType == 0)
+        return QStringLiteral("Targa file without a picture");
+    if ((h.imageType & ~8) < ColorMapped || (h.imageType & ~8) > Grey)
+        return QStringLiteral("unsupported Targa image type");
+    const int bits = h.pixelBits;
+    const bool bitsFit = kind == ColorMapped ? (bits == 8 || bits == 16)
+                         : kind == TrueColor ? (bits == 15 || bits == 16 || bits == 24 || bits == 32)
+                                             : (bits == 8 || bits == 16); // grey, or grey and alpha
+    if (!bitsFit)
+        return QStringLiteral("unsupported Targa pixel depth");
+    if (h.mapType == 1) {
+        const int e = h.mapEntryBits;
+        if (e != 8 && e != 15 && e != 16 && e != 24 && e != 32)
+            return QStringLiteral("unsupported Targa colour map");
+        if (int(h.mapFirst) + h.mapLength > 65536)
+            return QStringLiteral("broken Targa colour map");
+    }
+    if (kind == ColorMapped && (h.mapType != 1 || h.mapLength == 0))
+        return QStringLiteral("Targa colour map missing");
+    if (h.width == 0 || h.height == 0)
+        return QStringLiteral("broken Targa header");
+    if (!pictureSizeWithinCap(h.width, h.height))
+        return QStringLiteral("picture too large");
+    return {};
+}
+
+// Turns one row of stored pixels into opaque colours, left to right in storage order.
+class RowConverter {
+public:
+    RowConverter(const Header& h, QByteArrayView map) : kind_(h.kind()), bits_(h.pixelBits) {
+        if (kind_ != ColorMapped)
+            return;
+        // Indices outside the map show black.
+        lut_.assign(bits_ == 8 ? 256 : 65536, 0xff000000u);
+        const int entryBytes = (h.mapEntryBits + 7) / 8;
+        const auto* p = reinterpret_cast<const uchar*>(map.data());
+        const int last = std::min<int>(h.mapFirst + h.mapLength, int(lut_.size()));
+        for (int i = h.mapFirst; i < last; ++i)
+            lut_[size_t(i)] = storedColor(p + (i - h.mapFirst) * entryBytes, entryBytes);
+    }
+
+    void convert(const uchar* src, int width, QRgb* dst) const {
+        if (kind_ == ColorMapped) {
+            if (bits_ == 8) {
+                for (int x = 0; x < width; ++x)
+                    dst[x] = lut_[src[x]];
+            } else {
+                for (int x = 0; x < width; ++x)
+                    dst[x] = lut_[src[2 * x] | (src[2 * x + 1] << 8)];
+            }
+        } else if (kind_ == Grey) {
+            const int step = bits_ / 8; // the second byte of 16-bit grey is alpha
+            for (int x = 0; x < width; ++x)
+                dst[x] = 0xff000000u | (uint(src[x * step]) * 0x010101u);
+        } else if (bits_ <= 16) {
+            for (int x = 0; x < width; ++x)
+                dst[x] = rgb555(uint(src[2 * x]) | (uint(src[2 * x + 1]) << 8));
+        } else {
+            const int step = bits_ / 8;
+            for (int x = 0; x < width; ++x, src += step)
+                dst[x] = 0xff000000u | (uint(src[2]) << 16) | (uint(src[1]) << 8) | src[0];
+        }
+    }
+
+private:
+    int kind_;
+    int bits_;
+    std::vector<QRgb> lut_;
+};
+
+// Unpacks run-length packets row by row. Packets may run on from one row into the next, as older
+// writers let them.
+class RunLengthRows {
+public:
+    RunLengthRows(ByteReader& reader, int pixelBytes) : r_(reader), pixelBytes_(pixelBytes) {}
+
+    // Fills one row of width pixels; false when the data ends first.
+    bool next(uchar* out, int width) {
+        int needed = width;
+        while (needed > 0) {
+            if (left_ == 0) {
+                const quint8 packet = r_.u8();
+                left_ = (packet & 0x7f) + 1;
+                run_ = packet & 0x80;
+                if (run_) {
+                    const QByteArrayView value = r_.bytes(quint64(pixelBytes_));
+                    if (r_.ok())
+                        std::memcpy(value_, value.data(), size_t(pixelBytes_));
+                }
+                if (!r_.ok())
+                    return false;
+            }
+            const int n = std::min(left_, needed);
+            if (run_) {
+                // Lay down one pixel, then keep doubling what is there.
+                const size_t total = size_t(n) * pixelBytes_;
+                std::memcpy(out, value_, size_t(pixelBytes_));
+                for (size_t filled = size_t(pixelBytes_); filled < total; filled *= 2)
+                    std::memcpy(out + filled, out, std::min(filled, total - filled));
+            } else {
+                const QByteArrayView raw = r_.bytes(quint64(n) * pixelBytes_);
+                if (!r_.ok())
+                    return false;
+                std::memcpy(out, raw.data(), size_t(raw.size()));
+            }
+            out += n * pixelBytes_;
+            left_ -= n;
+            needed -= n;
+        }
+        return true;
+    }
+
+    // Whether a packet was still going on when the picture was full.
+    bool overran() const { return left_ > 0; }
+
+private:
+    ByteReader& r_;
+    int pixelBytes_;
+    int left_ = 0;
+    bool run_ = false;
+    uchar value_[4] = {};
+};
+
+} // namespace
+
+QImage readTarga(QByteArrayView data, QString* error) {
+    ByteReader r(data);
+    Header h;
+    h.idLength = r.u8();
+    h.mapType = r.u8();
+    h.imageType = r.u8();
+    h.mapFirst = r.u16le();
+    h.mapLength = r.u16le();
+    h.mapEntryBits = r.u8();
+    r.skip(4); // screen origin
+    h.width = r.u16le();
+    h.height = r.u16le();
+    h.pixelBits = r.u8();
+    h.descriptor = r.u8();
+    if (!r.ok())
+        return decodeFailure(error, QStringLiteral("not a Targa file"));
+    if (const QString problem = checkHeader(h); !problem.isEmpty())
+        return decodeFailure(error, problem);
+
+    r.skip(h.idLength);
+    const QByteArrayView map =
+        h.mapType == 1 ? r.bytes(quint64(h.mapLength) * ((h.mapEntryBits + 7) / 8)) : QByteArrayView();
+    if (!r.ok())
+        return decodeFailure(error, QStringLiteral("truncated Targa file"));
+
+    const int width = h.width;
+    const int height = h.height;
+    const int pixelBytes = h.pixelBytes();
+    const qint64 pixels = qint64(width) * height;
+    // Raw data must be all there; packed data at least as long as the densest packing of that many
+    // pixels, which bounds what a small file can make us allocate.
+    const qint64 needed = h.runLength() ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    if (needed > r.remaining())
+        return decodeFailure(error, QStringLiteral("truncated Targa file"));
+
+    QImage image = newOpaqueImage(width, height, error);
+    if (image.isNull())
+        return {};
+    const RowConverter converter(h, map);
+    const auto* bytes = reinterpret_cast<const uchar*>(data.data());
+    const qint64 start = r.pos();
+    std::vector<uchar> rowBuffer(h.runLength() ? size_t(width) * pixelBytes : 0);
+    RunLengthRows packets(r, pixelBytes);
+
+    for (int row = 0; row < height; ++row) {
+        const uchar* src = nullptr;
+        if (h.runLength()) {
+            if (!packets.next(rowBuffer.data(), width))
+                return decodeFailure(error, QStringLiteral("truncated Targa RLE data"));
+            src = rowBuffer.data();
+        } else {
+            src = bytes + start + qint64(row) * width * pixelBytes;
+        }
+        const int y = h.topToBottom() ? row : height - 1 - row;
+        QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+        converter.convert(src, width, dst);
+        if (h.rightToLeft())
+            std::reverse(dst, dst + width);
+    }
+    if (h.runLength() && packets.overran())
+        return decodeFailure(error, QStringLiteral("Targa RLE data runs past the picture"));
+    return image;
+}
+
+} // namespace codecs

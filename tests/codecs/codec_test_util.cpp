@@ -1,0 +1,216 @@
+#include "codec_test_util.h"
+
+#include "platform/picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace codectest {
+namespace {
+
+using Pattern = QRgb (*)(int x, int y);
+
+// The left third of each row is one run of a colour; the rest changes at every pixel.
+QImage patternImage(int width, int height, Pattern pattern) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = pattern(x < width / 3 ? 0 : x, y);
+    }
+    return image;
+}
+
+// Reads through an exactly sized copy, so that any read past the end shows under AddressSanitizer.
+QImage readCopy(Reader reader, QByteArrayView bytes, QString* error) {
+    const std::vector<char> copy(bytes.begin(), bytes.end());
+    return reader(QByteArrayView(copy.data(), qsizetype(copy.size())), error);
+}
+
+} // namespace
+
+QImage colorfulImage(int width, int height) {
+    return patternImage(width, height, [](int x, int y) {
+        return qRgb((x * 37 + y * 11 + 5) & 255, (x * 59 + y * 101 + 17) & 255,
+                    (x * 13 + y * 67 + 200) & 255);
+    });
+}
+
+QImage greyImage(int width, int height) {
+    return patternImage(width, height, [](int x, int y) {
+        const int v = (x * 23 + y * 41 + 9) & 255;
+        return qRgb(v, v, v);
+    });
+}
+
+QImage fewColorsImage(int width, int height) {
+    return patternImage(width, height, [](int x, int y) {
+        static constexpr QRgb colors[] = {0xffcc2200, 0xff0055ee, 0xff11aa33,
+                                          0xffffffff, 0xff000000, 0xfff0e010};
+        return colors[(x / 2 + y) % 6];
+    });
+}
+
+QImage blackAndWhiteImage(int width, int height) {
+    return patternImage(width, height,
+                        [](int x, int y) { return ((x + y / 2) % 3) ? qRgb(255, 255, 255) : qRgb(0, 0, 0); });
+}
+
+bool haveConvert() {
+    static const bool found = !QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty();
+    return found;
+}
+
+namespace {
+
+// Runs convert with these arguments; false (with a test failure recorded) when it fails.
+bool runConvert(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral("convert"), args);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << "convert " << args.join(' ').toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QByteArray convertImage(const QImage& image, const QStringList& args, const QString& outputFormat) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.png"));
+    const QString output = dir.filePath(QStringLiteral("out"));
+    if (!dir.isValid() || !image.save(input, "PNG")) {
+        ADD_FAILURE() << "cannot write " << input.toStdString();
+        return {};
+    }
+    if (!runConvert(QStringList{input} + args + QStringList{outputFormat + ':' + output}))
+        return {};
+    return readFile(output);
+}
+
+QImage readWithConvert(const QByteArray& file, const QString& inputFormat) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in"));
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    QFile in(input);
+    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size()) {
+        ADD_FAILURE() << "cannot write " << input.toStdString();
+        return {};
+    }
+    in.close();
+    if (!runConvert(
+            {inputFormat + ':' + input, QStringLiteral("-auto-orient"), QStringLiteral("PNG24:") + output}))
+        return {};
+    return QImage(output);
+}
+
+::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance) {
+    if (actual.isNull())
+        return ::testing::AssertionFailure() << "the image is null";
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height()
+                                             << ", expected " << expected.width() << "x" << expected.height();
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    QString first;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* le = reinterpret_cast<const QRgb*>(e.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = la[x];
+            const QRgb pe = le[x];
+            if (std::abs(qRed(pa) - qRed(pe)) <= tolerance &&
+                std::abs(qGreen(pa) - qGreen(pe)) <= tolerance &&
+                std::abs(qBlue(pa) - qBlue(pe)) <= tolerance)
+                continue;
+            if (wrong++ == 0)
+                first = QStringLiteral("(%1,%2) is #%3, expected #%4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(pa & 0xffffff, 6, 16, QChar('0'))
+                            .arg(pe & 0xffffff, 6, 16, QChar('0'));
+        }
+    }
+    if (wrong)
+        return ::testing::AssertionFailure() << wrong << " pixels differ; first " << first.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult wellFormedResult(const QImage& image, const QString& error) {
+    if (image.isNull()) {
+        if (error.isEmpty())
+            return ::testing::AssertionFailure() << "failed without a reason";
+        return ::testing::AssertionSuccess();
+    }
+    if (image.format() != QImage::Format_RGB32)
+        return ::testing::AssertionFailure() << "format " << image.format() << " instead of RGB32";
+    if (image.width() > platform::kMaxPictureSide || image.height() > platform::kMaxPictureSide ||
+        qint64(image.width()) * image.height() > platform::kMaxPicturePixels)
+        return ::testing::AssertionFailure() << "picture past the size cap";
+    return ::testing::AssertionSuccess();
+}
+
+void expectEveryTruncationFails(Reader reader, const QByteArray& file) {
+    for (qsizetype length = 0; length < file.size(); ++length) {
+        QString error;
+        const QImage image = readCopy(reader, QByteArrayView(file).first(length), &error);
+        EXPECT_TRUE(image.isNull()) << "cut to " << length << " of " << file.size() << " bytes";
+        EXPECT_FALSE(error.isEmpty()) << "cut to " << length << " bytes";
+    }
+}
+
+void expectEveryByteChangeHandled(Reader reader, const QByteArray& file) {
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        for (const char value : {'\x00', '\x01', '\x7f', '\x80', '\xff'}) {
+            QByteArray changed = file;
+            changed[i] = value;
+            QString error;
+            const QImage image = readCopy(reader, changed, &error);
+            EXPECT_TRUE(wellFormedResult(image, error)) << "byte " << i << " set to " << int(uchar(value));
+        }
+    }
+}
+
+Bytes& Bytes::u8(int v) {
+    data_.append(char(v));
+    return *this;
+}
+Bytes& Bytes::be16(int v) {
+    return u8(v >> 8).u8(v);
+}
+Bytes& Bytes::be32(quint32 v) {
+    return be16(int(v >> 16)).be16(int(v & 0xffff));
+}
+Bytes& Bytes::be64(quint64 v) {
+    return be32(quint32(v >> 32)).be32(quint32(v));
+}
+Bytes& Bytes::le16(int v) {
+    return u8(v).u8(v >> 8);
+}
+Bytes& Bytes::le32(quint32 v) {
+    return le16(int(v & 0xffff)).le16(int(v >> 16));
+}
+Bytes& Bytes::raw(QByteArrayView v) {
+    data_.append(v);
+    return *this;
+}
+Bytes& Bytes::fill(int count, int value) {
+    data_.append(count, char(value));
+    return *this;
+}
+
+} // namespace codectest

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// Helpers shared by the codec tests: test pictures, ImageMagick fixtures, byte builders, and
+// sweeps that feed a reader damaged copies of a valid file.
+namespace codectest {
+
+using Reader = QImage (*)(QByteArrayView, QString*);
+
+// Test pictures (Format_RGB32) with runs and single pixels, so run-length writers use both packet
+// kinds: many colours; grey levels only; a few colours (ImageMagick can keep it as a palette
+// image); black and white only.
+QImage colorfulImage(int width, int height);
+QImage greyImage(int width, int height);
+QImage fewColorsImage(int width, int height);
+QImage blackAndWhiteImage(int width, int height);
+
+// Whether ImageMagick's convert can be run.
+bool haveConvert();
+// Writes the image as PNG, runs `convert in.png <args> <outputFormat>:out` and returns the file, or
+// an empty array (with a test failure recorded) when convert fails.
+QByteArray convertImage(const QImage& image, const QStringList& args, const QString& outputFormat);
+// ImageMagick's own reading of a file, turned the way its header says: a reference for files that
+// ImageMagick writes lossily. A null image (with a test failure recorded) when convert fails.
+QImage readWithConvert(const QByteArray& file, const QString& inputFormat);
+
+// Pixel-for-pixel comparison of two images as opaque RGB; tolerance is per channel.
+::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance = 0);
+// What every reader must give back: a null image with a reason, or an opaque RGB32 picture.
+::testing::AssertionResult wellFormedResult(const QImage& image, const QString& error);
+
+// Every strict prefix of a valid file must fail cleanly with a reason.
+void expectEveryTruncationFails(Reader reader, const QByteArray& file);
+// Sets every byte in turn to a few telling values: the reader must neither crash nor misbehave.
+void expectEveryByteChangeHandled(Reader reader, const QByteArray& file);
+
+// Builds a file byte by byte.
+class Bytes {
+public:
+    Bytes& u8(int v);
+    Bytes& be16(int v);
+    Bytes& be32(quint32 v);
+    Bytes& be64(quint64 v);
+    Bytes& le16(int v);
+    Bytes& le32(quint32 v);
+    Bytes& raw(QByteArrayView v);
+    Bytes& fill(int count, int value);
+    qsizetype size() const { return data_.size(); }
+    const QByteArray& data() const { return data_; }
+    operator QByteArray() const { return data_; }
+
+private:
+    QByteArray data_;
+};
+
+} // namespace codectest
