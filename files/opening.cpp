@@ -1,5 +1,4 @@
 #include "app/app.h"
-#include "app/menubar1.h"
 #include "app/tessivarmodule.h"
 #include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
@@ -47,10 +46,6 @@ PaintingWindow* blankWindowToTakeOver() {
     return window;
 }
 
-platform::MenuItemPtr windowMenu() {
-    return MenuBar1().child(QStringLiteral("WindowMenu"));
-}
-
 void takeOver(PaintingWindow& window, const platform::FolderItem& file, const platform::PicturePtr& picture) {
     window.associatedFile = file;
     window.setTitle(file.name());
@@ -62,14 +57,8 @@ void takeOver(PaintingWindow& window, const platform::FolderItem& file, const pl
     window.appendCurrentStateToHistory();
     window.updateScrollBars();
     window.updateCanvas();
-    if (const platform::MenuItemPtr menu = windowMenu()) {
-        const int count = menu->count();
-        for (int i = 0; i < count; ++i) {
-            auto* entry = dynamic_cast<WindowMenuItem*>(menu->item(i).get());
-            if (entry && entry->IsWindow(&window))
-                entry->setText(file.name());
-        }
-    }
+    if (const auto entry = windowMenuEntryFor(&window))
+        entry->setText(file.name());
 }
 
 void openInNewWindow(const platform::FolderItem& file) {
@@ -78,10 +67,7 @@ void openInNewWindow(const platform::FolderItem& file) {
     window->associatedFile = file;
     window->showEntireCanvasIfPossible();
     window->setTitle(file.name());
-    auto entry = std::make_shared<WindowMenuItem>(window);
-    entry->setText(window->title());
-    if (const platform::MenuItemPtr menu = windowMenu())
-        menu->append(entry);
+    appendWindowMenuEntry(*window);
 }
 
 } // namespace

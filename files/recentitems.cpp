@@ -55,7 +55,7 @@ void App::refillRecentItemsMenu() {
 }
 
 void files::refillRecentItemsMenu() {
-    const platform::MenuItemPtr submenu = menuItem(QStringLiteral("FileOpenRecent"));
+    const platform::MenuItemPtr submenu = FileOpenRecent();
     if (!submenu)
         return;
     while (submenu->count() > 0)

@@ -1,4 +1,3 @@
-#include "app/menubar1.h"
 #include "app/preferencesmodule.h"
 #include "app/tessivarmodule.h"
 #include "app/windowmenuitem.h"
@@ -25,19 +24,6 @@ bool writeDocument(const PaintingWindow& window, std::optional<files::SaveFormat
         return false;
     files::BusyCursor busy;
     return files::writePicture(*picture, *format, path);
-}
-
-void renameWindowMenuEntry(const PaintingWindow& window, const QString& text) {
-    const platform::MenuItemPtr menu = MenuBar1().child(QStringLiteral("WindowMenu"));
-    if (!menu)
-        return;
-    for (int i = 0; i < menu->count(); ++i) {
-        auto* entry = dynamic_cast<WindowMenuItem*>(menu->item(i).get());
-        if (entry && entry->IsWindow(&window)) {
-            entry->setText(text);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -85,7 +71,8 @@ bool PaintingWindow::performFileSaveOperation(bool saveAs) {
         if (written) {
             associatedFile = file;
             setTitle(file.name());
-            renameWindowMenuEntry(*this, file.name());
+            if (const auto entry = windowMenuEntryFor(this))
+                entry->setText(file.name());
             changesHaveBeenMadeSinceFileWasLastSaved = false;
             TessivarModule::addFileToRecentItemsMenu(file.absolutePath());
         } else {
