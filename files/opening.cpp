@@ -1,0 +1,130 @@
+#include "app/app.h"
+#include "app/menubar1.h"
+#include "app/tessivarmodule.h"
+#include "app/windowmenuitem.h"
+#include "document/paintingwindow.h"
+#include "files/busycursor.h"
+#include "files/documentfiles.h"
+#include "files/filetypes.h"
+#include "platform/seams.h"
+
+namespace files {
+
+platform::PicturePtr readPictureToOpen(const platform::FolderItem& file) {
+    platform::PicturePtr picture;
+    {
+        BusyCursor busy;
+        picture = file.openAsPicture();
+    }
+    if (!picture)
+        platform::MsgBox(QStringLiteral("Sorry, but the seleted file does not appear to be an image file."));
+    return picture;
+}
+
+} // namespace files
+
+namespace {
+
+PaintingWindow* windowShowing(const platform::FolderItem& file) {
+    // The count is read afresh at every step: showing a window reorders the list.
+    for (int i = 0; i < platform::windowCount(); ++i) {
+        auto* window = qobject_cast<PaintingWindow*>(platform::windowAt(i));
+        // Linux file names are case-sensitive: two paths differing in case are two files.
+        if (window && !window->associatedFile.isNull() &&
+            window->associatedFile.absolutePath() == file.absolutePath())
+            return window;
+    }
+    return nullptr;
+}
+
+// The only window, when it is a document nobody has touched yet and the file came from outside.
+PaintingWindow* blankWindowToTakeOver() {
+    if (!TessivarModule::documentIsBeingOpenedExternally || platform::windowCount() != 1)
+        return nullptr;
+    auto* window = qobject_cast<PaintingWindow*>(platform::windowAt(0));
+    if (!window || window->isNoLongerABlankNewDocument || window->changesHaveBeenMadeSinceFileWasLastSaved)
+        return nullptr;
+    return window;
+}
+
+platform::MenuItemPtr windowMenu() {
+    return MenuBar1().child(QStringLiteral("WindowMenu"));
+}
+
+void takeOver(PaintingWindow& window, const platform::FolderItem& file, const platform::PicturePtr& picture) {
+    window.associatedFile = file;
+    window.setTitle(file.name());
+    // A marquee drawn on the blank picture belongs to that picture: it goes with it. Nothing was
+    // changed, so nothing is stamped.
+    window.selectionPicture.reset();
+    window.selectionExists = false;
+    window.setPTo(picture);
+    window.appendCurrentStateToHistory();
+    window.updateScrollBars();
+    window.updateCanvas();
+    if (const platform::MenuItemPtr menu = windowMenu()) {
+        const int count = menu->count();
+        for (int i = 0; i < count; ++i) {
+            auto* entry = dynamic_cast<WindowMenuItem*>(menu->item(i).get());
+            if (entry && entry->IsWindow(&window))
+                entry->setText(file.name());
+        }
+    }
+}
+
+void openInNewWindow(const platform::FolderItem& file) {
+    // The window's Open event takes the picture out of pictureBeingOpened.
+    PaintingWindow* window = platform::Window::create<PaintingWindow>();
+    window->associatedFile = file;
+    window->showEntireCanvasIfPossible();
+    window->setTitle(file.name());
+    auto entry = std::make_shared<WindowMenuItem>(window);
+    entry->setText(window->title());
+    if (const platform::MenuItemPtr menu = windowMenu())
+        menu->append(entry);
+}
+
+} // namespace
+
+void TessivarModule::openImageFile(const platform::FolderItem& file, platform::PicturePtr picture) {
+    pictureBeingOpened = picture;
+    try {
+        if (PaintingWindow* open = windowShowing(file)) {
+            open->show();
+            pictureBeingOpened.reset();
+            return;
+        }
+        if (PaintingWindow* blank = blankWindowToTakeOver())
+            takeOver(*blank, file, picture);
+        else
+            openInNewWindow(file);
+        pictureBeingOpened.reset();
+        addFileToRecentItemsMenu(file.absolutePath());
+    } catch (...) {
+        platform::MsgBox(QStringLiteral("Exception at TessivarModule.openImageFile"));
+    }
+    pictureBeingOpened.reset();
+}
+
+void App::performFileOpenCommand() {
+    platform::OpenFileRequest request;
+    request.title = QStringLiteral("Open");
+    request.filters = FileTypes::filters(FileTypes::kOpenFilter);
+    const std::optional<QString> chosen = platform::seams().openFile(request, nullptr);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const platform::FolderItem file(*chosen);
+    if (const platform::PicturePtr picture = files::readPictureToOpen(file))
+        TessivarModule::openImageFile(file, picture);
+}
+
+void App::eventOpenDocument(const QString& path) {
+    // Only the reuse test of openImageFile reads the flag; it is down again however this ends.
+    struct Flag {
+        Flag() { TessivarModule::documentIsBeingOpenedExternally = true; }
+        ~Flag() { TessivarModule::documentIsBeingOpenedExternally = false; }
+    } flag;
+    const platform::FolderItem file(path);
+    if (const platform::PicturePtr picture = files::readPictureToOpen(file))
+        TessivarModule::openImageFile(file, picture);
+}

@@ -1,0 +1,151 @@
+#include "app/menubar1.h"
+#include "app/preferencesmodule.h"
+#include "app/tessivarmodule.h"
+#include "app/windowmenuitem.h"
+#include "document/paintingwindow.h"
+#include "files/busycursor.h"
+#include "files/documentfiles.h"
+#include "files/filetypes.h"
+#include "files/pictureformats.h"
+#include "platform/menudispatch.h"
+#include "platform/seams.h"
+
+namespace {
+
+const QString kUnableToSave = QStringLiteral("Sorry, but the file was unable to be saved.");
+
+// Writes what the window shows into path; false when the format is none of the four or the
+// write failed.
+bool writeDocument(const PaintingWindow& window, std::optional<files::SaveFormat> format,
+                   const QString& path) {
+    if (!format)
+        return false;
+    const platform::PicturePtr picture = files::pictureAsShown(window);
+    if (!picture)
+        return false;
+    files::BusyCursor busy;
+    return files::writePicture(*picture, *format, path);
+}
+
+void renameWindowMenuEntry(const PaintingWindow& window, const QString& text) {
+    const platform::MenuItemPtr menu = MenuBar1().child(QStringLiteral("WindowMenu"));
+    if (!menu)
+        return;
+    for (int i = 0; i < menu->count(); ++i) {
+        auto* entry = dynamic_cast<WindowMenuItem*>(menu->item(i).get());
+        if (entry && entry->IsWindow(&window)) {
+            entry->setText(text);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QString TessivarModule::removeFileNameExtension(const QString& name) {
+    // The last character is never taken as the separator.
+    if (name.size() < 2)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.', name.size() - 2);
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool TessivarModule::canFileBeSavedInCurrentFormat(const platform::FolderItem& file) {
+    return files::formatFromFileName(file.name()).has_value();
+}
+
+bool PaintingWindow::performFileSaveOperation(bool saveAs) {
+    try {
+        const bool useDialog = saveAs || associatedFile.isNull() ||
+                               !TessivarModule::canFileBeSavedInCurrentFormat(associatedFile);
+        if (!useDialog) {
+            const bool written = writeDocument(*this, files::formatFromFileName(associatedFile.name()),
+                                               associatedFile.absolutePath());
+            if (written)
+                changesHaveBeenMadeSinceFileWasLastSaved = false;
+            else
+                platform::MsgBox(kUnableToSave);
+            platform::EnableMenuItems();
+            return written;
+        }
+
+        const QString word = PreferencesModule::pDefaultImageFileFormat;
+        platform::SaveFileRequest request;
+        request.title = QStringLiteral("Save");
+        request.filters = FileTypes::filters(QStringLiteral("image/") + word);
+        request.suggestedName = TessivarModule::removeFileNameExtension(title()) + u'.' + word;
+        request.actionCaption = QStringLiteral("Save");
+        const std::optional<QString> chosen = platform::seams().saveFile(request, this);
+        if (!chosen || chosen->isEmpty())
+            return false;
+
+        // The file holds the preferred format whatever its name ends in.
+        const platform::FolderItem file(*chosen);
+        const bool written = writeDocument(*this, files::formatFromWord(word), file.absolutePath());
+        if (written) {
+            associatedFile = file;
+            setTitle(file.name());
+            renameWindowMenuEntry(*this, file.name());
+            changesHaveBeenMadeSinceFileWasLastSaved = false;
+            TessivarModule::addFileToRecentItemsMenu(file.absolutePath());
+        } else {
+            platform::MsgBox(kUnableToSave);
+        }
+        platform::EnableMenuItems();
+        return written;
+    } catch (...) {
+        platform::MsgBox(QStringLiteral("Sorry, but an error occurred while saving."));
+        return false;
+    }
+}
+
+bool PaintingWindow::_FileSave_Action() {
+    try {
+        performFileSaveOperation(false);
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FileSave"));
+    }
+    return false;
+}
+
+bool PaintingWindow::_FileSaveAs_Action() {
+    try {
+        performFileSaveOperation(true);
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FileSaveAs"));
+    }
+    return false;
+}
+
+bool PaintingWindow::_FileRevert_Action() {
+    try {
+        if (associatedFile.isNull() || !associatedFile.exists()) {
+            platform::MsgBox(QStringLiteral(
+                "Sorry, but the previously saved version of this file was unable to be found."));
+            return false;
+        }
+        platform::PicturePtr saved;
+        {
+            files::BusyCursor busy;
+            saved = associatedFile.openAsPicture();
+        }
+        if (!saved) {
+            platform::MsgBox(
+                QStringLiteral("Sorry, but the previously saved version of this file could not be read."));
+            return false;
+        }
+        // The saved picture replaces the document whole, whatever size the document has grown
+        // or shrunk to; a selection (floating or not) belonged to the discarded pixels.
+        selectionPicture.reset();
+        performDeselectAction();
+        setPTo(saved);
+        appendCurrentStateToHistory();
+        changesHaveBeenMadeSinceFileWasLastSaved = true;
+        platform::EnableMenuItems();
+        updateScrollBars();
+        updateCanvas();
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FileRevert"));
+    }
+    return false;
+}
