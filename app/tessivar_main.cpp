@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
 
     // Every argument is a file to open: the program has no options.
     const QStringList documents = QApplication::arguments().mid(1);
-    // A Tessivar of this user is running already: it opens our files, and we are done.
+    // A Tessivar of this user is running already: it opens the files, and this start is done.
     if (files::handOverToRunningInstance(documents))
         return 0;
 

@@ -1,5 +1,6 @@
 #include "codecs/pict_canvas.h"
 
+#include "platform/imagebuffer.h"
 #include "platform/picture.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void Canvas::charge(qint64 pixels) {
 }
 
 void Canvas::allocate() {
-    image_ = QImage(width_, height_, QImage::Format_RGB32);
+    image_ = platform::newImageBuffer(width_, height_, QImage::Format_RGB32);
     if (image_.isNull())
         fail("there is not enough memory for the picture");
     rowReady_.assign(size_t(height_), false);

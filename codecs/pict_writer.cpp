@@ -1,6 +1,7 @@
 #include "codecs/pict.h"
 
 #include "codecs/pict_packbits.h"
+#include "platform/imagebuffer.h"
 
 #include <QPainter>
 
@@ -25,6 +26,9 @@ public:
     explicit Output(qsizetype capacity) : bytes_(capacity, Qt::Uninitialized) {
         begin_ = reinterpret_cast<uchar*>(bytes_.data());
         out_ = begin_;
+        // A picture's worth of fresh memory: faulting it in 4 KB pages would cost more than
+        // packing the pixels.
+        platform::preferHugePages(begin_, size_t(capacity));
     }
     void u8(int v) { *out_++ = uchar(v); }
     void u16(int v) {

@@ -1,5 +1,6 @@
 #include "codecs/registration.h"
 
+#include "codecs/decoders.h"
 #include "codecs/pict.h"
 #include "platform/picturedecoding.h"
 
@@ -8,7 +9,13 @@ namespace codecs {
 void registerDecoders() {
     static const bool registered = [] {
         platform::initialisePictureSupport();
+        // Formats with a signature first; PICT and Targa have none worth the name (a PICT file
+        // starts with 512 free bytes, a Targa file with a header of small numbers), so they come
+        // last, PICT before Targa, whose header is the weakest test.
+        platform::registerPictureDecoder(&readPhotoshop);
+        platform::registerPictureDecoder(&readQuickTimeImage);
         platform::registerPictureDecoder(&readPict);
+        platform::registerPictureDecoder(&readTarga);
         return true;
     }();
     (void)registered;

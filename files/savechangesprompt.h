@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/savechangesprompt.h" // showSaveChangesPrompt
 #include "platform/window.h"
 
 #include <QString>
@@ -54,6 +55,3 @@ private:
 // The prompt that is open, or a new one built from its layout (not yet shown).
 SaveChangesWindow* saveChangesWindow();
 
-// Shows the prompt modally over window and returns once it has closed, with the answer left in
-// TessivarModule::saveChangesState (also returned).
-QString showSaveChangesPrompt(PaintingWindow& window);

@@ -1,5 +1,6 @@
 #include "platform/imagebuffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
@@ -34,6 +35,20 @@ QImage newImageBuffer(int width, int height, QImage::Format format) {
     madvise(data, rounded, MADV_HUGEPAGE); // a hint: without it the buffer works all the same
 #endif
     return QImage(static_cast<uchar*>(data), width, height, bytesPerLine, format, freeBuffer, data);
+}
+
+void preferHugePages(void* data, size_t size) {
+#ifdef MADV_HUGEPAGE
+    if (size < kHugePageThreshold)
+        return;
+    const auto begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) / kHugePage * kHugePage;
+    const auto end = (reinterpret_cast<uintptr_t>(data) + size) / kHugePage * kHugePage;
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 QImage copyImageBuffer(const QImage& image) {

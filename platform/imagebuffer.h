@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <cstddef>
+
 namespace platform {
 
 // A new, uninitialised image for picture pixels (Format_RGB32 or Format_Grayscale8). Large buffers
@@ -9,6 +11,10 @@ namespace platform {
 // instead of one per 4 KB, which dominates the time of a rotation or a copy of a big picture.
 // A null image when the memory cannot be had.
 QImage newImageBuffer(int width, int height, QImage::Format format);
+
+// Asks for huge pages under the whole 2 MB pages inside a large buffer that has not been touched yet
+// (a hint, for buffers not made by newImageBuffer, such as a big QByteArray about to be filled).
+void preferHugePages(void* data, size_t size);
 
 // A deep copy of an image in a buffer of the same kind.
 QImage copyImageBuffer(const QImage& image);

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Times opening and saving a 4000 x 3000 picture against ImageMagick's convert doing the same read
+# or write, and our PICT codec against a plain copy of the pixels plus PackBits.
+#   bench/files_compare.sh [build-dir]     (default build-bench; needs bin/files_bench in it)
+# Environment: CONVERT (default convert), RUNS (default 3).
+#
+# The files to open are written by ImageMagick from one source picture (the QuickTime image wraps
+# its JPEG); both programs open the same files. ImageMagick is timed as whole commands, each the best
+# of RUNS:
+#   read:   convert picture.EXT null:                          (start-up, read and decode)
+#   write:  convert source.ppm OPTIONS out.EXT  minus  convert source.ppm null:
+# with the options that make its write the same work as ours: PNG at zlib level 6 with adaptive
+# filtering, baseline JPEG at quality 90 with 4:2:0 chroma and no optimised Huffman tables,
+# uncompressed TIFF, PICT. ImageMagick has no QuickTime image reader: that file is held against
+# ImageMagick reading the JPEG inside it. Our figures are the benchmark's: opening a file into a
+# document picture, and writing the picture through a temporary file.
+set -euo pipefail
+
+build=${1:-build-bench}
+bench=$build/bin/files_bench
+convert=${CONVERT:-convert}
+runs=${RUNS:-3}
+[ -x "$bench" ] || { echo "no $bench: build with -DTESSIVAR_BENCH=ON" >&2; exit 1; }
+command -v "$convert" >/dev/null || { echo "no ImageMagick ($convert)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bench" --write-source "$work/source.ppm"
+src=$work/source.ppm
+declare -A write_options=(
+    [png]="-quality 65"
+    [jpg]="-quality 90 -sampling-factor 2x2 -define jpeg:optimize-coding=false"
+    [tif]="-compress none"
+    [pct]=""
+)
+# shellcheck disable=SC2086
+for ext in png jpg tif; do "$convert" "$src" ${write_options[$ext]} "$work/picture.$ext"; done
+"$convert" "$src" "PICT:$work/picture.pct"
+"$convert" "$src" "$work/picture.gif"
+"$convert" "$src" "BMP3:$work/picture.bmp"
+"$convert" "$src" "$work/picture.psd"
+"$convert" "$src" "$work/picture.tga"
+"$bench" --make-qtif "$work/picture.jpg" "$work/picture.qtif"
+
+# Best wall time in milliseconds of RUNS runs of a command.
+best_ms() {
+    local best=
+    for ((i = 0; i < runs; i++)); do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        local us=$(((end - start) / 1000))
+        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+    done
+    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+}
+
+"$bench" --pictures "$work" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
+ours_ms() {
+    awk -F, -v name="\"$1\"" '$1 == name { printf "%.1f", $3 }' "$work/ours.csv"
+}
+
+verdict() { # ours, theirs, allowed ratio
+    awk -v o="$1" -v t="$2" -v r="$3" 'BEGIN { printf "%8.2fx  %s", o / t, (o <= r * t ? "ok" : "SLOW") }'
+}
+
+printf '%-22s %10s %16s %10s\n' "4000 x 3000" "ours ms" "ImageMagick ms" "ratio (goal 1.2x)"
+for ext in png jpg tif pct gif bmp psd tga qtif; do
+    file=$work/picture.$ext
+    [ "$ext" = qtif ] && file=$work/picture.jpg
+    theirs=$(best_ms "$convert" "$file" null:)
+    ours=$(ours_ms "open/$ext")
+    printf '%-22s %10s %16s %s\n' "open $ext" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 1.2)"
+done
+read_only=$(best_ms "$convert" "$src" null:)
+for ext in png jpg tif pct; do
+    out=$work/out.$ext
+    [ "$ext" = pct ] && out=PICT:$out
+    # shellcheck disable=SC2086
+    whole=$(best_ms "$convert" "$src" ${write_options[$ext]} "$out")
+    theirs=$(awk -v w="$whole" -v r="$read_only" 'BEGIN { printf "%.1f", w - r }')
+    ours=$(ours_ms "save/$ext")
+    printf '%-22s %10s %16s %s\n' "save $ext" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 1.2)"
+done
+
+echo
+printf '%-28s %10s %10s %s\n' "PICT codec, in memory" "ours ms" "base ms" "ratio (goal 1.5x)"
+for pair in "write:memcpy+packbits" "read:memcpy+unpackbits"; do
+    what=${pair%%:*}
+    base=${pair#*:}
+    ours=$(ours_ms "pict/$what")
+    baseline=$(ours_ms "baseline/$base")
+    printf '%-28s %10s %10s %s\n' "PICT $what vs $base" "$ours" "$baseline" "$(verdict "$ours" "$baseline" 1.5)"
+done
