@@ -295,6 +295,9 @@ TEST(QuickTimeImage, ReadsGifFromImageMagick) {
 TEST(QuickTimeImage, ReadsPictureOverQtsOwnAllocationLimit) {
     QImage big(6000, 6000, QImage::Format_RGB32);
     big.fill(0xff336699);
+    // Qt's own default, whatever the program raised it to at start-up.
+    const int raised = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(128);
     const int limit = QImageReader::allocationLimit();
     ASSERT_GT(qint64(limit) * 1024 * 1024, 0);
     ASSERT_LT(qint64(limit) * 1024 * 1024, big.sizeInBytes()) << "the test needs a picture past Qt's limit";
@@ -303,6 +306,7 @@ TEST(QuickTimeImage, ReadsPictureOverQtsOwnAllocationLimit) {
         qtifWith([](Description& d) { d.codec = "png "; }, encoded(big, "PNG", 80)), &error);
     EXPECT_EQ(image.size(), big.size()) << error.toStdString();
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
+    QImageReader::setAllocationLimit(raised);
 }
 
 // Standard CRC-32, for patching PNG chunks.
