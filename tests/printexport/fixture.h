@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/preferencesmodule.h"
 #include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "files/filetypes.h"
@@ -58,6 +59,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         TessivarModule::reset();
         TessivarModule::myPrinterSetup.reset();
+        PreferencesModule::loadDefaultPreferences();
         FileTypes::initialize();
     }
 
@@ -67,17 +69,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TessivarModule::myPrinterSetup.reset();
         TessivarModule::reset();
+        PreferencesModule::reset();
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
-    // A document showing picture, as a saved or new document would.
+    // A document window showing picture, as opening a file makes one.
     static TestDocument* openDocument(const QString& title, platform::PicturePtr picture) {
+        TessivarModule::pictureBeingOpened = std::move(picture);
         auto* document = platform::Window::create<TestDocument>();
+        EXPECT_FALSE(document->isClosed());
         document->setTitle(title);
-        document->p = std::move(picture);
-        document->selectionExists = false;
-        document->selectionPicture.reset();
         return document;
     }
 
