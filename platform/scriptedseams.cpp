@@ -21,6 +21,11 @@ std::optional<QString> takePath(QStringList& answers) {
     return path;
 }
 
+bool runPrinterScript(std::deque<std::function<bool(QPrinter&)>>& scripts, QPrinter& printer) {
+    auto script = takeFront<std::function<bool(QPrinter&)>>(scripts, {});
+    return script && script(printer);
+}
+
 } // namespace
 
 void ScriptedSeams::msgBox(const QString& text) {
@@ -65,6 +70,16 @@ int ScriptedSeams::popUpMenu(const QStringList& rows, QPoint globalPos) {
 QRect ScriptedSeams::availableGeometry(const Window* window) {
     (void)window;
     return screen;
+}
+
+bool ScriptedSeams::pageSetupDialog(QPrinter& printer) {
+    ++pageSetupShowings;
+    return runPrinterScript(pageSetupScripts, printer);
+}
+
+bool ScriptedSeams::printDialog(QPrinter& printer) {
+    ++printShowings;
+    return runPrinterScript(printScripts, printer);
 }
 
 } // namespace platform

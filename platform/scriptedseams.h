@@ -37,6 +37,13 @@ public:
 
     QRect screen{0, 0, 1280, 800};
 
+    // Run in turn by each page setup and each print dialog: a script may change the printer (its
+    // page, its output file) and returns whether the dialog was confirmed; an empty queue cancels.
+    std::deque<std::function<bool(QPrinter&)>> pageSetupScripts;
+    std::deque<std::function<bool(QPrinter&)>> printScripts;
+    int pageSetupShowings = 0;
+    int printShowings = 0;
+
     void msgBox(const QString& text) override;
     void runModal(Window& window, Window* parent) override;
     std::optional<QString> openFile(const OpenFileRequest& request, Window* parent) override;
@@ -44,6 +51,8 @@ public:
     bool selectColor(Color& color, const QString& prompt) override;
     int popUpMenu(const QStringList& rows, QPoint globalPos) override;
     QRect availableGeometry(const Window* window) override;
+    bool pageSetupDialog(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer) override;
 };
 
 } // namespace platform

@@ -8,7 +8,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
 namespace platform {
@@ -104,6 +107,19 @@ QRect Seams::availableGeometry(const Window* window) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+bool Seams::pageSetupDialog(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool Seams::printDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    // One picture on one page: there is no page range or selection to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Seams& seams() {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QPrinter;
+
 namespace platform {
 
 class Window;
@@ -52,6 +54,11 @@ public:
     virtual int popUpMenu(const QStringList& rows, QPoint globalPos);
     // The screen area windows may use, for the screen that holds window (nullptr: the main screen).
     virtual QRect availableGeometry(const Window* window);
+    // The page setup dialog for printer; true when confirmed, the printer then holding the choice.
+    virtual bool pageSetupDialog(QPrinter& printer);
+    // The print dialog for printer; true when the user chose to print, the printer then set up to
+    // print (to a device or, on a machine without one, to a PDF file).
+    virtual bool printDialog(QPrinter& printer);
 };
 
 // The seams in force.
