@@ -1,5 +1,12 @@
 // Placeholders for saving and revert until they are built.
+#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
+#include "document/savechangesprompt.h"
+
+// Nothing can be saved yet, so the only way to close a changed document is to discard it.
+void showSaveChangesPrompt(PaintingWindow&) {
+    TessivarModule::saveChangesState = QStringLiteral("Don't Save");
+}
 
 bool PaintingWindow::performFileSaveOperation(bool) {
     return false;

@@ -117,6 +117,13 @@ Qt::WindowFlags flagsFor(const WindowSpec& spec) {
 
 int cascadeStep = 0;
 
+// Qt reads "[*]" in a window title as the place of the unsaved-changes mark and hides it; a
+// doubled one shows as written, so a file named "a[*].png" keeps its name in the title bar.
+QString literalWindowTitle(const QString& title) {
+    QString shown = title;
+    return shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 // Raising needs a window system; the headless test platform only complains about it.
 void raiseFrame(QWidget* frame) {
     static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -218,7 +225,7 @@ void Window::build(const WindowSpec& spec, std::span<const ControlSpec> controls
     minSize_ = QSize(spec.minWidth, spec.minHeight);
     maxSize_ = QSize(spec.maxWidth, spec.maxHeight);
     frame_->setWindowFlags(flagsFor(spec));
-    frame_->setWindowTitle(spec.title);
+    frame_->setWindowTitle(literalWindowTitle(spec.title));
     if (spec.hasBackColor)
         setBackColor(spec.backColor);
     if (spec.showsMenuBar && windowHooks().makeMenuBar)
@@ -337,12 +344,12 @@ QWidget* Window::content() const {
 // --- Properties ---------------------------------------------------------------------------------
 
 QString Window::title() const {
-    return frame_->windowTitle();
+    return spec_.title;
 }
 
 void Window::setTitle(const QString& title) {
     spec_.title = title;
-    frame_->setWindowTitle(title);
+    frame_->setWindowTitle(literalWindowTitle(title));
 }
 
 void Window::setBackColor(Color color) {

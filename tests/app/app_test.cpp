@@ -184,6 +184,18 @@ TEST_F(AppTest, NewDialogClosedOtherThanByOkCountsAsCancel) {
     EXPECT_FALSE(TessivarModule::continueWithNewPicture);
 }
 
+// Coming back to the application while the New dialog is up must not slip a document in behind it
+// under the number the dialog is proposing.
+TEST_F(AppTest, ActivationDuringTheNewDialogMakesNoDocument) {
+    seams.modalScripts = {[this](platform::Window& w) {
+        app->setActive(false);
+        app->setActive(true);
+        pressOk(w);
+    }};
+    choose("FileNew");
+    EXPECT_EQ(windowTitles(), QStringList{"Untitled 1"});
+}
+
 // --- Quit -----------------------------------------------------------------------------------------
 
 enum class Answer { Closes, Cancels, Refuses };

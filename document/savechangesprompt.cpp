@@ -1,0 +1,6 @@
+#include "document/savechangesprompt.h"
+
+std::function<void(PaintingWindow&)>& saveChangesPrompt() {
+    static std::function<void(PaintingWindow&)> prompt = showSaveChangesPrompt;
+    return prompt;
+}
