@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
 #include "platform/graphics.h"
+#include "platform/menudispatch.h"
 #include "platform/seams.h"
 #include "platform/text.h"
 
@@ -84,8 +85,8 @@ void PaintingWindow::clearSelectedPortionOfPicture() {
     selectionPicture.reset();
     performDeselectAction();
     appendCurrentStateToHistory();
-    changesHaveBeenMadeSinceFileWasLastSaved = true;
-    runEnableMenuItems();
+    markDocumentChanged();
+    platform::EnableMenuItems();
 }
 
 bool PaintingWindow::_EditCut_Action() {
@@ -147,8 +148,8 @@ bool PaintingWindow::_EditPaste_Action() {
         selectionBottom = selectionTop + h;
         marchingAntsShouldBeHidden = false;
         appendCurrentStateToHistory();
-        changesHaveBeenMadeSinceFileWasLastSaved = true;
-        runEnableMenuItems();
+        markDocumentChanged();
+        platform::EnableMenuItems();
         return true;
     } catch (const std::exception&) {
         TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.editPaste"));

@@ -42,6 +42,10 @@ inline PicturePtr placeTelling(int width, int height) {
 }
 
 inline Color pixelOf(const platform::Picture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) {
+        ADD_FAILURE() << "pixel " << x << ", " << y << " lies outside the picture";
+        return {};
+    }
     return Color::fromRgb(reinterpret_cast<const QRgb*>(picture.image().constScanLine(y))[x]);
 }
 
@@ -75,10 +79,13 @@ protected:
         PreferencesModule::reset();
     }
 
-    // A new document window showing a copy of picture (a blank 100 by 100 one when null).
+    // A new document window showing a copy of picture (a blank 100 by 100 one when null), its view
+    // drawn at the window's fitted size as the user first sees it.
     PaintingWindow* openDocument(PicturePtr picture = nullptr) {
         TessivarModule::pictureBeingOpened = std::move(picture);
-        return platform::Window::create<PaintingWindow>();
+        auto* w = platform::Window::create<PaintingWindow>();
+        w->updateCanvas();
+        return w;
     }
 
     // A marquee selection of the rectangle, as a marquee drag leaves it.

@@ -378,13 +378,14 @@ TEST_F(KeyEdits, ArrowsMoveTheSelectionPastThePictureEdge) {
 TEST_F(KeyEdits, MoveToolWithoutSelectionShiftsThePicture) {
     const struct {
         int key;
+        const char* typed;
         Qt::KeyboardModifiers modifiers;
         int dx, dy;
     } cases[] = {
-        {MacKey::RightArrow, Qt::NoModifier, 1, 0},
-        {MacKey::LeftArrow, Qt::NoModifier, -1, 0},
-        {MacKey::UpArrow, Qt::ShiftModifier, 0, -10},
-        {MacKey::DownArrow, Qt::ShiftModifier, 0, 10},
+        {MacKey::RightArrow, "\x1d", Qt::NoModifier, 1, 0},
+        {MacKey::LeftArrow, "\x1c", Qt::NoModifier, -1, 0},
+        {MacKey::UpArrow, "\x1e", Qt::ShiftModifier, 0, -10},
+        {MacKey::DownArrow, "\x1f", Qt::ShiftModifier, 0, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "shift by " << c.dx << ", " << c.dy);
@@ -392,7 +393,7 @@ TEST_F(KeyEdits, MoveToolWithoutSelectionShiftsThePicture) {
         w->setCurrentBackgroundColorTo(RGB(4, 5, 6));
         w->setSelectedToolTo("MoveFloatTool");
         const int states = historyStates(*w);
-        press(*w, "", {c.key}, c.modifiers);
+        press(*w, c.typed, {c.key}, c.modifiers);
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 40; ++x) {
                 const int fromX = x - c.dx, fromY = y - c.dy;
