@@ -171,6 +171,7 @@ void Canvas::pressMouse(int x, int y) {
     if (!capture)
         return;
     dragging_ = true;
+    draggedSincePress_ = false;
     repeat_->start();
 }
 
@@ -178,6 +179,7 @@ void Canvas::moveMouse(int x, int y) {
     last_ = QPoint(x, y);
     if (dragging_) {
         QScopedValueRollback<bool> inside(inDrag_, true);
+        draggedSincePress_ = true;
         if (mouseDrag)
             guarded("canvas MouseDrag", [this, x, y] { mouseDrag(x, y); });
     } else if (mouseMove) {
@@ -190,10 +192,16 @@ void Canvas::repeatDrag() {
         return;
     const QPoint p = last_;
     QScopedValueRollback<bool> inside(inDrag_, true);
+    draggedSincePress_ = true;
     guarded("canvas MouseDrag", [this, p] { mouseDrag(p.x(), p.y()); });
 }
 
 void Canvas::releaseMouse(int x, int y) {
+    if (!dragging_)
+        return;
+    // A click quicker than the repeat still acts as a held button would (a pencil dot, a pick).
+    if (!draggedSincePress_ && !inDrag_)
+        moveMouse(x, y);
     if (!dragging_)
         return;
     dragging_ = false;
