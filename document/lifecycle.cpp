@@ -1,6 +1,7 @@
 // Opening, activating and closing a document window, and installing its picture.
 #include "app/preferencesmodule.h"
 #include "app/tessivarmodule.h"
+#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
 
@@ -93,7 +94,13 @@ bool PaintingWindow::eventCancelClose(bool) {
     }
 }
 
-void PaintingWindow::eventClose() {}
+void PaintingWindow::eventClose() {
+    try {
+        removeWindowMenuEntry(this);
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Close"));
+    }
+}
 
 void PaintingWindow::setPTo(PicturePtr picture) {
     PicturePtr fresh = picture ? documentCopy(*picture)

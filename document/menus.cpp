@@ -1,9 +1,10 @@
 // The document window's menu handlers and its menu enabling.
+#include "app/menubar1.h"
 #include "app/tessivarmodule.h"
+#include "app/windowmenuitem.h"
 #include "document/menuenabling.h"
 #include "document/paintingwindow.h"
 
-#include "platform/application.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -59,11 +60,6 @@ bool newestStatesSameSize(const PaintingWindow& w) {
     return newest && before && newest->width() == before->width() && newest->height() == before->height();
 }
 
-platform::MenuItemPtr menuItem(const QString& name) {
-    const platform::Application* app = platform::Application::instance();
-    return app && app->menuBar() ? app->menuBar()->find(name) : nullptr;
-}
-
 } // namespace
 
 void PaintingWindow::addMenuHandlers() {
@@ -94,6 +90,10 @@ void PaintingWindow::eventEnableMenuItems() {
         if (changesHaveBeenMadeSinceFileWasLastSaved)
             isNoLongerABlankNewDocument = true;
 
+        // The Window menu's entry of the front document window carries the check mark; with
+        // another kind of window in front the marks stay as they are.
+        if (auto* front = dynamic_cast<PaintingWindow*>(platform::Window::front()))
+            checkWindowMenuEntries(front);
     } catch (...) {
         TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.enablemenuitems"));
     }

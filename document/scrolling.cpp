@@ -42,23 +42,30 @@ void PaintingWindow::ScrollBarY_ValueChanged() {
 void PaintingWindow::updateScrollBars() {
     if (!p || currentZoom <= 0)
         return;
-    const documentview::ScrollRange x = documentview::scrollRange(Canvas1->width(), p->width(), currentZoom);
-    const documentview::ScrollRange y =
-        documentview::scrollRange(Canvas1->height(), p->height(), currentZoom);
-    ScrollBarX->setPageStep(x.pageStep);
-    ScrollBarY->setPageStep(y.pageStep);
-    ScrollBarX->setMaximum(x.maximum);
-    ScrollBarY->setMaximum(y.maximum);
-    // A lower maximum pulls the value back, and a changed value redraws through its handler.
-    ScrollBarX->setValue(std::clamp(ScrollBarX->value(), 0, x.maximum));
-    ScrollBarY->setValue(std::clamp(ScrollBarY->value(), 0, y.maximum));
+    const auto fitRanges = [this] {
+        const auto x = documentview::scrollRange(Canvas1->width(), p->width(), currentZoom);
+        const auto y = documentview::scrollRange(Canvas1->height(), p->height(), currentZoom);
+        ScrollBarX->setPageStep(x.pageStep);
+        ScrollBarY->setPageStep(y.pageStep);
+        ScrollBarX->setMaximum(x.maximum);
+        ScrollBarY->setMaximum(y.maximum);
+        // A lower maximum pulls the value back, and a changed value redraws through its handler.
+        ScrollBarX->setValue(std::clamp(ScrollBarX->value(), 0, x.maximum));
+        ScrollBarY->setValue(std::clamp(ScrollBarY->value(), 0, y.maximum));
+    };
+    fitRanges();
     recalculateWindowMaxWidthAndHeight();
+    const QSize before(width(), height());
     const int fittedWidth = std::max(minWidth(), std::min(width(), maxWidth()));
     if (fittedWidth != width())
         setWidth(fittedWidth);
     const int fittedHeight = std::max(minHeight(), std::min(height(), maxHeight()));
     if (fittedHeight != height())
         setHeight(fittedHeight);
+    // A size set while the window's Resized runs raises no second Resized: the canvas changed
+    // under the ranges just set, so they are fitted again.
+    if (QSize(width(), height()) != before)
+        fitRanges();
 }
 
 void PaintingWindow::recalculateWindowMaxWidthAndHeight() {

@@ -4,8 +4,9 @@
 #include "document/savechangesprompt.h"
 
 // Nothing can be saved yet, so the only way to close a changed document is to discard it.
-void showSaveChangesPrompt(PaintingWindow&) {
+QString showSaveChangesPrompt(PaintingWindow&) {
     TessivarModule::saveChangesState = QStringLiteral("Don't Save");
+    return TessivarModule::saveChangesState;
 }
 
 bool PaintingWindow::performFileSaveOperation(bool) {

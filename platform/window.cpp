@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/dispatch.h"
+#include "platform/gesture.h"
 #include "platform/keytext.h"
 #include "platform/seams.h"
 
@@ -690,6 +691,11 @@ bool Window::raiseMouseDown(int x, int y) {
 }
 
 void Window::frameKeyPressed(QKeyEvent* event) {
+    // Keys wait for the mouse: a press in the middle of a canvas gesture is dropped.
+    if (canvasGestureInProgress()) {
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers.testFlag(Qt::ControlModifier) && windowHooks().menuShortcut &&
         guardedResult("menu shortcut hook", false,

@@ -77,13 +77,13 @@ void PaintingWindow::Canvas1_MouseUp(int, int) {
             !isTool(selectedTool, kEyedropperTool) && !isTool(selectedTool, kMarqueeTool) &&
             !isTool(selectedTool, kMoveFloatTool);
         if (recordsEveryGesture) {
-            changesHaveBeenMadeSinceFileWasLastSaved = true;
+            markDocumentChanged();
             appendCurrentStateToHistory();
         }
         if (isTool(selectedTool, kMoveFloatTool) &&
             (cursorPositionAdjustedForScrollingX != lastClickPositionXAdjustedForScrolling ||
              cursorPositionAdjustedForScrollingY != lastClickPositionYAdjustedForScrolling)) {
-            changesHaveBeenMadeSinceFileWasLastSaved = true;
+            markDocumentChanged();
             appendCurrentStateToHistory();
         }
         lockPencilDrawingDirection = false;

@@ -46,7 +46,7 @@ void PaintingWindow::spillPaint() {
         if (floodFillColor != currentForegroundColor)
             floodFill();
     }
-    changesHaveBeenMadeSinceFileWasLastSaved = true;
+    markDocumentChanged();
     platform::EnableMenuItems();
 }
 

@@ -130,6 +130,11 @@ protected:
 
     // A document window made the way the shell makes one, with its Window-menu entry.
     TestDocument* openDocument(const QString& title, QStringList* log = nullptr) {
+        // A document window that cannot make its picture closes at once.
+        if (TessivarModule::newPictureWidth <= 0 || TessivarModule::newPictureHeight <= 0) {
+            TessivarModule::newPictureWidth = 64;
+            TessivarModule::newPictureHeight = 48;
+        }
         auto* document = platform::Window::create<TestDocument>();
         document->setTitle(title);
         document->log = log;

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         platform::testing::PlatformTest::TearDown();
-        saveChangesPrompt() = showSaveChangesPrompt;
+        saveChangesPrompt() = [](PaintingWindow& window) { showSaveChangesPrompt(window); };
         TessivarModule::reset();
         PreferencesModule::reset();
     }
