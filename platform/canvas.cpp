@@ -188,7 +188,6 @@ void Canvas::pressMouse(int x, int y) {
     if (!capture)
         return;
     dragging_ = true;
-    draggedSincePress_ = false;
     capturingCanvases().insert(this);
     repeat_->start();
 }
@@ -197,7 +196,6 @@ void Canvas::moveMouse(int x, int y) {
     last_ = QPoint(x, y);
     if (dragging_) {
         QScopedValueRollback<bool> inside(inDrag_, true);
-        draggedSincePress_ = true;
         if (mouseDrag)
             guarded("canvas MouseDrag", [this, x, y] { mouseDrag(x, y); });
     } else if (mouseMove) {
@@ -210,16 +208,10 @@ void Canvas::repeatDrag() {
         return;
     const QPoint p = last_;
     QScopedValueRollback<bool> inside(inDrag_, true);
-    draggedSincePress_ = true;
     guarded("canvas MouseDrag", [this, p] { mouseDrag(p.x(), p.y()); });
 }
 
 void Canvas::releaseMouse(int x, int y) {
-    if (!dragging_)
-        return;
-    // A click quicker than the repeat still acts as a held button would (a pencil dot, a pick).
-    if (!draggedSincePress_ && !inDrag_)
-        moveMouse(x, y);
     if (!dragging_)
         return;
     dragging_ = false;

@@ -19,7 +19,6 @@ class CanvasWidget;
 // rectangles). Paint is raised whenever the backing picture is (re)made: first use, a new size, a
 // new backdrop, refresh(). A MouseDown returning true gets MouseDrag while the button is held,
 // repeated even while the pointer rests, with coordinates outside the canvas allowed, then MouseUp.
-// At least one MouseDrag comes before the MouseUp, also for a click shorter than the repeat.
 // A canvas never takes the keyboard focus.
 class Canvas : public Control {
     Q_OBJECT
@@ -77,7 +76,6 @@ private:
     QRegion lastPainted_;
     bool dragging_ = false;
     bool inDrag_ = false; // a MouseDrag handler is running
-    bool draggedSincePress_ = false;
     bool remaking_ = false;
     bool stale_ = true;
 };

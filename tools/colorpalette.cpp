@@ -96,6 +96,10 @@ bool PaintingWindow::ColorsPaletteCanvas_MouseDown(int x, int y) {
                     else
                         setCurrentForegroundColorTo(colour);
                 }
+            } else {
+                // Picks at once, as the first drag would: a click quicker than the drag repeat
+                // (a tapped touchpad) gets no drag at all.
+                ColorsPaletteCanvas_MouseDrag(x, y);
             }
             // Taken after a picker has closed, so a quick press after it counts as a double-click.
             ticksAsOfLastPaletteCanvasMouseClick = static_cast<double>(platform::Ticks());

@@ -180,7 +180,9 @@ TEST_F(Palette, DoubleClickInTheCellsDefinesACustomColour) {
         seams.colorAnswers = {chosen};
         platform::Keyboard::clear();
         ticks += 1000;
-        w->ColorsPaletteCanvas_MouseDown(25, 95); // cell (1, 2)
+        w->ColorsPaletteCanvas_MouseDown(25, 95);               // cell (1, 2)
+        EXPECT_EQ(w->currentForegroundColor, cellColour(1, 2)); // a press picks as a drag would
+        w->setCurrentForegroundColorTo(RGB(1, 2, 3));
         ticks += c.ticksLater;
         if (c.option)
             platform::Keyboard::setModifiers(Qt::AltModifier);
@@ -226,8 +228,7 @@ TEST_F(Palette, PressTimeIsTakenAfterThePickerClosed) {
     SlowPicker picker(ticks);
     platform::ScopedSeams installed(picker);
     picker.colorAnswers = {RGB(7, 7, 7), RGB(8, 8, 8)};
-    w->ColorsPaletteCanvas_MouseDown(12, 62);
-    w->ColorsPaletteCanvas_MouseDrag(12, 62); // the first press's drag picks the cell
+    w->ColorsPaletteCanvas_MouseDown(12, 62); // picks the cell
     ticks += 10;
     w->ColorsPaletteCanvas_MouseDown(12, 62);
     ticks += 10;

@@ -65,15 +65,6 @@ TEST_F(CanvasTest, DragRepeatsWhileHeldWithCoordinatesOutsideThenUp) {
                                    "Up -31,401", "Move 7,8"}));
 }
 
-TEST_F(CanvasTest, QuickClickGetsOneDragBeforeUp) {
-    canvas->pressMouse(5, 6);
-    canvas->releaseMouse(6, 7);
-    canvas->pressMouse(8, 9);
-    canvas->repeatDrag();
-    canvas->releaseMouse(8, 9); // dragged already: nothing added
-    EXPECT_EQ(events, QStringList({"Down 5,6", "Drag 6,7", "Up 6,7", "Down 8,9", "Drag 8,9", "Up 8,9"}));
-}
-
 TEST_F(CanvasTest, MouseDownReturningFalseGetsNoDragOrUp) {
     capture = false;
     canvas->pressMouse(5, 6);
