@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
+#include <QPoint>
 
-class QPoint;
+#include <optional>
 
 // Where things lie on the colour palette canvas. The palette picture is drawn at the canvas's
 // origin at natural size, so canvas and palette coordinates are the same. paletteHeight is the
