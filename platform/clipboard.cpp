@@ -42,12 +42,21 @@ bool ClipboardHasPicture() {
     return store().hasImage();
 }
 
-PicturePtr ClipboardPicture() {
+PicturePtr ClipboardPicture(bool* tooLarge) {
+    if (tooLarge) {
+        *tooLarge = false;
+    }
     if (!store().hasImage()) {
         return nullptr;
     }
     const QImage image = store().image();
-    if (image.isNull() || !pictureSizeAllowed(image.width(), image.height())) {
+    if (image.isNull()) {
+        return nullptr;
+    }
+    if (!pictureSizeAllowed(image.width(), image.height())) {
+        if (tooLarge) {
+            *tooLarge = true;
+        }
         return nullptr;
     }
     return Picture::fromImage(image);

@@ -10,9 +10,10 @@ namespace platform {
 
 // The system clipboard, as far as it holds a picture.
 bool ClipboardHasPicture();
-// A new picture of the clipboard's image (depth 32), or nullptr when it holds none or one larger
-// than the picture size cap.
-PicturePtr ClipboardPicture();
+// A new picture of the clipboard's image (depth 32, transparency flattened over white), or nullptr
+// when it holds none or one larger than the picture size cap; *tooLarge (when given) tells the
+// latter.
+PicturePtr ClipboardPicture(bool* tooLarge = nullptr);
 // Puts a copy of the picture on the clipboard (null: nothing changes).
 void SetClipboardPicture(const PicturePtr& picture);
 

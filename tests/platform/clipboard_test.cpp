@@ -73,12 +73,15 @@ TEST(Clipboard, ImagesPastTheSizeCapGiveNoPicture) {
     MemoryClipboard memory;
     setClipboardStore(&memory);
     memory.setImage(QImage(kMaxPictureSide + 1, 1, QImage::Format_Mono));
-    EXPECT_EQ(ClipboardPicture(), nullptr);
+    bool tooLarge = false;
+    EXPECT_EQ(ClipboardPicture(&tooLarge), nullptr);
+    EXPECT_TRUE(tooLarge);
     QImage transparent(2, 2, QImage::Format_ARGB32);
     transparent.fill(Qt::transparent);
     memory.setImage(transparent);
-    const PicturePtr pasted = ClipboardPicture();
+    const PicturePtr pasted = ClipboardPicture(&tooLarge);
     ASSERT_TRUE(pasted);
+    EXPECT_FALSE(tooLarge);
     EXPECT_EQ(pasted->toImage().pixel(1, 1), qRgb(255, 255, 255)); // transparency pastes as white
     setClipboardStore(nullptr);
 }
