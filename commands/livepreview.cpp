@@ -18,9 +18,10 @@ QRect selectionRect(const PaintingWindow& window) {
     return QRect(window.selectionLeft, window.selectionTop, window.selectionWidth, window.selectionHeight);
 }
 
-// Puts a copy of the held selection picture in its place, for the preview to write into.
+// Puts a copy of a floating selection picture in its place, for the preview to write into.
 bool takeWorkingSelection(PaintingWindow& window, Preview& preview) {
-    if (!window.selectionExists || !window.selectionPicture)
+    preview.floating = selectionFloats(window);
+    if (!preview.floating)
         return true;
     preview.shownSelection = window.selectionPicture;
     preview.workingSelection = window.selectionPicture->clone();
@@ -30,16 +31,13 @@ bool takeWorkingSelection(PaintingWindow& window, Preview& preview) {
     return true;
 }
 
-// The selection picture of a selection that does not float mirrors p under the rectangle: the
-// part of `written` (picture coordinates) inside the rectangle is copied into it.
-void keepSelectionInStep(PaintingWindow& window, const Preview& preview, QRect written) {
+// The floating picture shows what p now holds under it, where `written` (picture coordinates) lies.
+void floatFollowsPicture(PaintingWindow& window, const Preview& preview, QRect written) {
     if (!preview.workingSelection)
         return;
-    const QRect rect = selectionRect(window);
+    const QRect rect(window.selectionLeft, window.selectionTop, preview.workingSelection->width(),
+                     preview.workingSelection->height());
     const QRect part = written & rect & pictureRect(window);
-    if (preview.workingSelection->width() != rect.width() ||
-        preview.workingSelection->height() != rect.height())
-        return;
     copyArea(window.p->image(), part, preview.workingSelection->image(), part.topLeft() - rect.topLeft());
 }
 
@@ -63,8 +61,7 @@ bool beginBrightnessPreview(PaintingWindow& window) {
         return false;
     auto preview = std::make_shared<Preview>();
     preview->kind = Preview::Kind::Brightness;
-    preview->floating = selectionFloats(window);
-    if (preview->floating) {
+    if (selectionFloats(window)) {
         preview->area = QRect(0, 0, window.selectionPicture->width(), window.selectionPicture->height());
     } else {
         preview->area =
@@ -117,14 +114,8 @@ void previewBrightness(PaintingWindow& window, int sliderValue) {
         blendTowardGrey(preview.shownSelection->image(), preview.area, preview.workingSelection->image(),
                         {0, 0}, blend.level, blend.towardWhite);
     } else {
-        // The selection picture, when held, takes the same rows while they are in cache.
-        const QRect rect = selectionRect(window);
-        const bool inStep = preview.workingSelection && preview.workingSelection->width() == rect.width() &&
-                            preview.workingSelection->height() == rect.height();
         blendTowardGrey(preview.shownPixels, preview.shownPixels.rect(), window.p->image(),
-                        preview.area.topLeft(), blend.level, blend.towardWhite,
-                        inStep ? &preview.workingSelection->image() : nullptr,
-                        preview.area.topLeft() - rect.topLeft());
+                        preview.area.topLeft(), blend.level, blend.towardWhite);
         preview.documentWritten = true;
     }
     redraw(window);
@@ -143,7 +134,7 @@ void previewFade(PaintingWindow& window, int opacity) {
                   fadeLevel(opacity));
     preview.wholePictureBlended = true;
     preview.documentWritten = true;
-    keepSelectionInStep(window, preview, area);
+    floatFollowsPicture(window, preview, area);
     redraw(window);
 }
 
@@ -159,7 +150,11 @@ void cancelPreview(PaintingWindow& window) {
 }
 
 void keepPreview(PaintingWindow& window) {
-    window.imageCommandPreview.reset();
+    const auto preview = std::move(window.imageCommandPreview);
+    // A marked selection's picture is the copy of p under it: take it again once, at the end.
+    if (preview && preview->documentWritten && !preview->floating && window.selectionExists &&
+        window.selectionPicture)
+        window.updateSelectionPicture();
 }
 
 } // namespace commands

@@ -18,12 +18,11 @@ struct PaintingWindow::ImageCommandPreview {
     QRect area;
     bool documentWritten = false;
 
-    // The selection picture held when the command started (put back on Cancel), and the copy the
-    // preview writes into in its place (null when none was held).
+    // A floating selection picture is shown over p and is not part of it: the preview writes into a
+    // copy put in its place (Brightness: only there), and Cancel puts the one shown back.
+    bool floating = false;
     PicturePtr shownSelection;
     PicturePtr workingSelection;
-    // Brightness: the selection floats over p, so the preview changes only the floating picture.
-    bool floating = false;
 
     // Fade: the two pictures blended (the state shown and the one before it), shared with the
     // history and only read, and where they differ.

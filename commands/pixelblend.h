@@ -11,10 +11,7 @@ namespace commands {
 
 // dest(at + d) = source(area.topLeft + d) with every channel blended toward black (towardWhite false)
 // or white by level 0..255: c * (255 - level) / 255 + k * level / 255, rounded, k = 0 or 255.
-// When copyTo is set, each finished row is also copied to copyTo at copyAt + (row offset): the
-// selection picture kept in step with the document picture.
-void blendTowardGrey(const QImage& source, QRect area, QImage& dest, QPoint at, int level, bool towardWhite,
-                     QImage* copyTo = nullptr, QPoint copyAt = {});
+void blendTowardGrey(const QImage& source, QRect area, QImage& dest, QPoint at, int level, bool towardWhite);
 
 // dest = older * (255 - level) / 255 + newer * level / 255 per channel, rounded, over area (the same
 // place in all three images).

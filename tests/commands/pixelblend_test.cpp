@@ -16,7 +16,7 @@ QRgb at(const QImage& image, int x, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xff000000u;
 }
 
-TEST(BlendTowardGrey, BlendsEachChannelOnlyInsideTheAreaAndKeepsTheCopyInStep) {
+TEST(BlendTowardGrey, BlendsEachChannelOnlyInsideTheArea) {
     const auto source = Picture::create(300, 200);
     fillNoise(*source, 7);
     for (const bool white : {false, true}) {
@@ -24,10 +24,8 @@ TEST(BlendTowardGrey, BlendsEachChannelOnlyInsideTheAreaAndKeepsTheCopyInStep) {
             const auto dest = Picture::create(320, 220);
             fillNoise(*dest, 9);
             const QImage before = dest->image().copy();
-            QImage copy(200, 100, QImage::Format_RGB32);
-            copy.fill(0xff123456u);
             const QRect area(20, 30, 150, 60);
-            blendTowardGrey(source->image(), area, dest->image(), {5, 6}, level, white, &copy, {10, 20});
+            blendTowardGrey(source->image(), area, dest->image(), {5, 6}, level, white);
             const int k = white ? 255 : 0;
             for (int y = 0; y < 220; ++y) {
                 for (int x = 0; x < 320; ++x) {
@@ -41,10 +39,8 @@ TEST(BlendTowardGrey, BlendsEachChannelOnlyInsideTheAreaAndKeepsTheCopyInStep) {
                         qRgb(blendChannel(qRed(s), k, level), blendChannel(qGreen(s), k, level),
                              blendChannel(qBlue(s), k, level));
                     ASSERT_EQ(at(dest->image(), x, y), expected) << x << ", " << y << " level " << level;
-                    ASSERT_EQ(at(copy, x - 5 + 10, y - 6 + 20), expected);
                 }
             }
-            EXPECT_EQ(at(copy, 0, 0), 0xff123456u); // outside the copied rows and columns
         }
     }
 }
