@@ -7,6 +7,9 @@
 // The application object: the application-wide commands (New, Open, Close, Quit, About,
 // Preferences) and the application's events. Its open-document event, the open command and the
 // Open Recent menu belong to the document files (files/).
+//
+// Constructing it gives the application the shared menu bar (MenuBar1) and installs the six
+// command handlers by item name.
 class App : public platform::Application {
 public:
     App();
@@ -20,6 +23,13 @@ public:
     bool _FilePreferences_Action();
     void performFileNewCommand(bool showDialog);
 
+    // The application's long version text (a build setting): the about box shows it and the
+    // preferences file starts with it.
+    static QString LongVersion();
+
+    // Whether the Open event found the editor images missing and ended the program.
+    bool startUpFailed() const { return startUpFailed_; }
+
     // Document files (files/).
     void performFileOpenCommand();
     void refillRecentItemsMenu();
@@ -30,6 +40,10 @@ protected:
     void eventActivate() override;                        // app/
     void eventEnableMenuItems() override;                 // app/
     void eventOpenDocument(const QString& path) override; // files/
+
+private:
+    bool startUpFailed_ = false;
+    bool preferencesLoaded_ = false; // only loaded preferences are written back at quit
 };
 
 // The one application object (null before start-up has made it).

@@ -8,5 +8,9 @@
 platform::MenuBar& MenuBar1();
 std::shared_ptr<platform::MenuBar> sharedMenuBar1();
 
-// The item of that name anywhere in MenuBar1, or nullptr.
+// The item of that name anywhere in MenuBar1, or nullptr. Nothing is cached: each call looks again.
 platform::MenuItemPtr menuItem(const QString& name);
+
+// File > Close and File > Open Recent, looked up the same way.
+platform::MenuItemPtr FileClose();
+platform::MenuItemPtr FileOpenRecent();

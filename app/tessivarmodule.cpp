@@ -16,7 +16,20 @@ QString calculateFileSize(double width, double height) {
     return number + (v > 1 ? " MB" : " KB");
 }
 
+namespace {
+platform::FolderItem& resourcesFolderForTesting() {
+    static platform::FolderItem folder;
+    return folder;
+}
+} // namespace
+
+void setResourcesFolderForTesting(const platform::FolderItem& folder) {
+    resourcesFolderForTesting() = folder;
+}
+
 platform::FolderItem getResourcesFolder() {
+    if (!resourcesFolderForTesting().isNull())
+        return resourcesFolderForTesting();
     const QString executableFolder = QCoreApplication::applicationDirPath();
     if (executableFolder.isEmpty())
         return {};

@@ -43,6 +43,8 @@ inline bool resetColorPalette = false;
 QString calculateFileSize(double width, double height);
 // "Resources" beside the folder that holds the executable; null when it cannot be found.
 platform::FolderItem getResourcesFolder();
+// Points getResourcesFolder at another folder (tests); a null folder goes back to the real one.
+void setResourcesFolderForTesting(const platform::FolderItem& folder);
 // Sink of diagnostic texts from caught failures; shows nothing in the product.
 void displayDebugMessage(const QString& message);
 

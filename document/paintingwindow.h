@@ -181,6 +181,9 @@ public:
     void recalculateWindowMaxWidthAndHeight();
     void updateFrameAroundEmptyPortionOfCanvas();
     void updateInfoText();
+    // Sets changesHaveBeenMadeSinceFileWasLastSaved; a changed document is no longer a blank new
+    // one, so a file handed over by the system never replaces it.
+    void markDocumentChanged();
 
     // Canvas view events.
     void Canvas1_Paint(platform::Graphics& g);

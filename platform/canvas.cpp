@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/dispatch.h"
+#include "platform/gesture.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
 
@@ -12,8 +13,23 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <set>
 
 namespace platform {
+
+namespace {
+
+// The canvases whose press was accepted and not yet released.
+std::set<const Canvas*>& capturingCanvases() {
+    static std::set<const Canvas*> canvases;
+    return canvases;
+}
+
+} // namespace
+
+bool canvasGestureInProgress() {
+    return !capturingCanvases().empty();
+}
 
 class CanvasWidget : public QWidget {
 public:
@@ -85,6 +101,7 @@ Canvas::Canvas(Window& window, const ControlSpec& spec) : Control(window, spec) 
 }
 
 Canvas::~Canvas() {
+    capturingCanvases().erase(this);
     if (canvasWidget_)
         canvasWidget_->detach();
 }
@@ -171,6 +188,7 @@ void Canvas::pressMouse(int x, int y) {
     if (!capture)
         return;
     dragging_ = true;
+    capturingCanvases().insert(this);
     repeat_->start();
 }
 
@@ -197,6 +215,7 @@ void Canvas::releaseMouse(int x, int y) {
     if (!dragging_)
         return;
     dragging_ = false;
+    capturingCanvases().erase(this);
     repeat_->stop();
     last_ = QPoint(x, y);
     if (mouseUp)
@@ -215,6 +234,7 @@ void Canvas::leave() {
 
 void Canvas::windowClosing() {
     dragging_ = false;
+    capturingCanvases().erase(this);
     repeat_->stop();
 }
 

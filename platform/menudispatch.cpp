@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/dispatch.h"
+#include "platform/gesture.h"
 #include "platform/window.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ MenuItemPtr findShortcutItem(const MenuItem& root, int qtKey, Qt::KeyboardModifi
 
 bool handleMenuShortcut(int qtKey, Qt::KeyboardModifiers modifiers) {
     Application* app = Application::instance();
-    if (!app || !app->menuBar() || modalOrPopupShowing()) {
+    if (!app || !app->menuBar() || modalOrPopupShowing() || canvasGestureInProgress()) {
         return false;
     }
     const std::shared_ptr<MenuBar> bar = app->menuBar();

@@ -26,7 +26,7 @@ MenuItemPtr findShortcutItem(const MenuItem& root, int qtKey, Qt::KeyboardModifi
 // A key press: when it is the shortcut of an item of the application's menu bar, runs the enabling
 // pass and, when an item with that shortcut is then enabled, chooses it and returns true. Returns
 // false (the key goes on to its receiver) otherwise, and always while a modal window or a popup
-// menu is showing.
+// menu is showing or a canvas gesture is in progress.
 bool handleMenuShortcut(int qtKey, Qt::KeyboardModifiers modifiers);
 
 } // namespace platform

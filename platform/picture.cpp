@@ -93,6 +93,13 @@ PicturePtr Picture::clone() const {
     return result;
 }
 
+PicturePtr Picture::sharedCopy() const {
+    PicturePtr result(new Picture(image_, depth_, isMask_));
+    if (mask_)
+        result->mask_ = mask_->sharedCopy();
+    return result;
+}
+
 bool Picture::storageIntact() const {
     const QImage::Format needed =
         kind() == pixels::Kind::Rgb ? QImage::Format_RGB32 : QImage::Format_Grayscale8;

@@ -53,6 +53,10 @@ public:
 
     // An independent copy of pixels and mask; its drawing state starts fresh.
     PicturePtr clone() const;
+    // A copy that behaves as clone() but shares the pixels (and the mask's) until one of the two
+    // pictures is written, which then copies its own: taking it costs no pixel copy. Every writer
+    // goes through the non-const image(), whose bits()/scanLine() copy shared pixels first.
+    PicturePtr sharedCopy() const;
 
     // Direct pixel storage. Depth 32: Format_RGB32; depth 1 and masks: Format_Grayscale8 (depth 1
     // holds only 0 and 255). Writers through it keep the size and the format.

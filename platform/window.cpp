@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/dispatch.h"
+#include "platform/gesture.h"
 #include "platform/keytext.h"
 #include "platform/seams.h"
 
@@ -117,6 +118,13 @@ Qt::WindowFlags flagsFor(const WindowSpec& spec) {
 
 int cascadeStep = 0;
 
+// Qt reads "[*]" in a window title as the place of the unsaved-changes mark and hides it; a
+// doubled one shows as written, so a file named "a[*].png" keeps its name in the title bar.
+QString literalWindowTitle(const QString& title) {
+    QString shown = title;
+    return shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 // Raising needs a window system; the headless test platform only complains about it.
 void raiseFrame(QWidget* frame) {
     static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -218,7 +226,7 @@ void Window::build(const WindowSpec& spec, std::span<const ControlSpec> controls
     minSize_ = QSize(spec.minWidth, spec.minHeight);
     maxSize_ = QSize(spec.maxWidth, spec.maxHeight);
     frame_->setWindowFlags(flagsFor(spec));
-    frame_->setWindowTitle(spec.title);
+    frame_->setWindowTitle(literalWindowTitle(spec.title));
     if (spec.hasBackColor)
         setBackColor(spec.backColor);
     if (spec.showsMenuBar && windowHooks().makeMenuBar)
@@ -337,12 +345,12 @@ QWidget* Window::content() const {
 // --- Properties ---------------------------------------------------------------------------------
 
 QString Window::title() const {
-    return frame_->windowTitle();
+    return spec_.title;
 }
 
 void Window::setTitle(const QString& title) {
     spec_.title = title;
-    frame_->setWindowTitle(title);
+    frame_->setWindowTitle(literalWindowTitle(title));
 }
 
 void Window::setBackColor(Color color) {
@@ -683,6 +691,11 @@ bool Window::raiseMouseDown(int x, int y) {
 }
 
 void Window::frameKeyPressed(QKeyEvent* event) {
+    // Keys wait for the mouse: a press in the middle of a canvas gesture is dropped.
+    if (canvasGestureInProgress()) {
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers.testFlag(Qt::ControlModifier) && windowHooks().menuShortcut &&
         guardedResult("menu shortcut hook", false,

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QWindow>
 
 namespace platform::testing {
 namespace {
@@ -159,6 +160,17 @@ TEST_F(LayoutTest, DocumentWindowControlsTakeNoFocus) {
         if (control->widget()) {
             EXPECT_EQ(control->widget()->focusPolicy(), Qt::NoFocus) << control->name().toStdString();
         }
+    }
+}
+
+// Titles are file names and typed names: Qt's "[*]" mark and "&" must show as written.
+TEST_F(LayoutTest, TitlesShowExactlyAsWritten) {
+    auto* window = Window::create<TestWindow>(documentSpec(), documentControls());
+    for (const QString title : {"a[*].png", "[*][*]", "Tom & Jerry", ""}) {
+        window->setTitle(title);
+        EXPECT_EQ(window->title(), title);
+        ASSERT_TRUE(window->frame()->windowHandle());
+        EXPECT_EQ(window->frame()->windowHandle()->title(), title);
     }
 }
 

@@ -1,0 +1,278 @@
+// The document window's layout table and the binding of its controls' events.
+#include "document/documentlayout.h"
+#include "document/paintingwindow.h"
+
+#include "platform/controls.h"
+
+#include <vector>
+
+namespace documentlayout {
+
+using namespace platform;
+
+namespace {
+
+constexpr Color kLineGrey = RGB(128, 128, 128);
+constexpr Color kSeparatorGrey = RGB(170, 170, 170);
+
+ControlSpec toolButton(const char* name, int left, int width, int tab, const char* tool) {
+    return {.kind = ControlKind::Canvas,
+            .name = name,
+            .left = left,
+            .top = 3,
+            .width = width,
+            .height = 25,
+            .tabIndex = tab,
+            .accessibleName = tool};
+}
+
+ControlSpec line(const char* name, int x1, int y1, int x2, int y2, Color color) {
+    return {
+        .kind = ControlKind::Line, .name = name, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .lineColor = color};
+}
+
+ControlSpec scrollBar(const char* name, int left, int top, int width, int height, unsigned locks, int tab,
+                      const char* accessible) {
+    return {.kind = ControlKind::ScrollBar,
+            .name = name,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .locks = locks,
+            .tabIndex = tab,
+            .value = 0,
+            .minimum = 0,
+            .maximum = 100,
+            .lineStep = 16,
+            .pageStep = 20,
+            .liveScroll = true,
+            .accessibleName = accessible};
+}
+
+ControlSpec label(const char* name, int left, int top, int width, unsigned locks, int tab, const char* text,
+                  TextAlign align, const char* parent = "") {
+    return {.kind = ControlKind::StaticText,
+            .name = name,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = 20,
+            .locks = locks,
+            .parent = parent,
+            .text = text,
+            .textSize = 11,
+            .align = align,
+            .textColor = RGB(0, 0, 0),
+            .tabIndex = tab};
+}
+
+ControlSpec checkBox(const char* name, int left, int width, int tab, const char* caption) {
+    return {.kind = ControlKind::CheckBox,
+            .name = name,
+            .left = left,
+            .top = 4,
+            .width = width,
+            .height = 20,
+            .text = caption,
+            .textSize = 11,
+            .tabIndex = tab,
+            .checked = false};
+}
+
+ControlSpec timer(const char* name) {
+    return {.kind = ControlKind::Timer, .name = name, .mode = TimerMode::Multiple, .period = 10};
+}
+
+ControlSpec contextualMenu(const char* name) {
+    return {.kind = ControlKind::ContextualMenu, .name = name};
+}
+
+} // namespace
+
+const WindowSpec& windowSpec() {
+    static const WindowSpec spec{.title = {},
+                                 .width = 719,
+                                 .height = 471,
+                                 .minWidth = 300,
+                                 .minHeight = 100,
+                                 .maxWidth = 1040,
+                                 .maxHeight = 816,
+                                 .frame = FrameKind::Document,
+                                 .placement = Placement::Default,
+                                 .resizable = true,
+                                 .closeButton = true,
+                                 .minimizeButton = true,
+                                 .maximizeButton = true,
+                                 .hasBackColor = true,
+                                 .backColor = RGB(237, 237, 237),
+                                 .showsMenuBar = true,
+                                 .visible = true};
+    return spec;
+}
+
+std::span<const ControlSpec> controls() {
+    static const std::vector<ControlSpec> table{
+        {.kind = ControlKind::Canvas,
+         .name = "Canvas1",
+         .left = 58,
+         .top = 30,
+         .width = 646,
+         .height = 426,
+         .locks = LockAll,
+         .tabIndex = 0,
+         .accessibleName = "Picture"},
+        contextualMenu("ZoomContextualMenu"),
+        contextualMenu("ToolThicknessContextualMenu"),
+        timer("TempToolSenserTimer"),
+        timer("MarqueeTimer"),
+        line("Line1", 57, 29, 4052, 29, kLineGrey),
+        toolButton("PencilToolCanvas", 115, 23, 1, "Pencil"),
+        toolButton("HandToolCanvas", 253, 23, 2, "Hand"),
+        toolButton("LineToolCanvas", 161, 23, 3, "Line"),
+        toolButton("RectangleToolCanvas", 184, 23, 4, "Rectangle"),
+        toolButton("PaintBucketToolCanvas", 138, 23, 5, "Paint Bucket"),
+        scrollBar("ScrollBarY", 704, 30, 16, 426, LockTop | LockRight | LockBottom, 6, "Vertical scroll bar"),
+        scrollBar("ScrollBarX", 58, 456, 646, 16, LockLeft | LockRight | LockBottom, 7,
+                  "Horizontal scroll bar"),
+        toolButton("ZoomToolCanvas", 276, 26, 8, "Zoom"),
+        label("ZoomText", 0, 454, 57, LockBottom, 9, "100%", TextAlign::Center),
+        toolButton("MarqueeToolCanvas", 65, 27, 10, "Marquee"),
+        toolButton("EyedropperToolCanvas", 230, 23, 11, "Eyedropper"),
+        toolButton("MoveFloatToolCanvas", 92, 23, 12, "Move"),
+        line("Line2", 57, 30, 57, 4087, kLineGrey),
+        {.kind = ControlKind::Canvas,
+         .name = "ColorsPaletteCanvas",
+         .left = 0,
+         .top = 2,
+         .width = 56,
+         .height = 454,
+         .locks = LockTop | LockBottom,
+         .tabIndex = 13,
+         .accessibleName = "Colour palette"},
+        line("LowerLeftLine", -1, 456, 57, 456, kLineGrey),
+        label("ThicknessLabelText", 317, 4, 60, LockNone, 14, "Thickness:", TextAlign::Left),
+        {.kind = ControlKind::Canvas,
+         .name = "ThicknessNumberCanvas",
+         .left = 375,
+         .top = 3,
+         .width = 27,
+         .height = 25,
+         .tabIndex = 15,
+         .accessibleName = "Thickness"},
+        label("ThicknessText", 380, 4, 20, LockNone, 0, "1", TextAlign::Center, "ThicknessNumberCanvas"),
+        {.kind = ControlKind::Canvas,
+         .name = "ThicknessArrows",
+         .left = 402,
+         .top = 3,
+         .width = 22,
+         .height = 25,
+         .tabIndex = 16,
+         .accessibleName = "Thickness arrows"},
+        toolButton("OvalToolCanvas", 207, 23, 17, "Oval"),
+        checkBox("FilledCheckbox", 437, 52, 18, "Filled"),
+        line("Line3", 58, 2, 58, 26, kSeparatorGrey),
+        line("Line4", 308, 2, 308, 26, kSeparatorGrey),
+        line("Line5", 430, 2, 430, 26, kSeparatorGrey),
+        checkBox("AntialaisedCheckBox", 501, 87, 19, "Anti-alaised"),
+        line("Line6", 494, 2, 494, 26, kSeparatorGrey),
+        label("InfoText", 603, 4, 111, LockLeft | LockRight, 20, "", TextAlign::Right),
+    };
+    return table;
+}
+
+} // namespace documentlayout
+
+PaintingWindow::PaintingWindow() {
+    history.resize(1); // index 0 stays empty
+}
+
+void PaintingWindow::layout() {
+    build(documentlayout::windowSpec(), documentlayout::controls());
+    using namespace platform;
+    Canvas1 = find<Canvas>("Canvas1");
+    ZoomContextualMenu = find<ContextualMenu>("ZoomContextualMenu");
+    ToolThicknessContextualMenu = find<ContextualMenu>("ToolThicknessContextualMenu");
+    TempToolSenserTimer = find<Timer>("TempToolSenserTimer");
+    MarqueeTimer = find<Timer>("MarqueeTimer");
+    Line1 = find<Line>("Line1");
+    PencilToolCanvas = find<Canvas>("PencilToolCanvas");
+    HandToolCanvas = find<Canvas>("HandToolCanvas");
+    LineToolCanvas = find<Canvas>("LineToolCanvas");
+    RectangleToolCanvas = find<Canvas>("RectangleToolCanvas");
+    PaintBucketToolCanvas = find<Canvas>("PaintBucketToolCanvas");
+    ScrollBarY = find<ScrollBar>("ScrollBarY");
+    ScrollBarX = find<ScrollBar>("ScrollBarX");
+    ZoomToolCanvas = find<Canvas>("ZoomToolCanvas");
+    ZoomText = find<StaticText>("ZoomText");
+    MarqueeToolCanvas = find<Canvas>("MarqueeToolCanvas");
+    EyedropperToolCanvas = find<Canvas>("EyedropperToolCanvas");
+    MoveFloatToolCanvas = find<Canvas>("MoveFloatToolCanvas");
+    Line2 = find<Line>("Line2");
+    ColorsPaletteCanvas = find<Canvas>("ColorsPaletteCanvas");
+    LowerLeftLine = find<Line>("LowerLeftLine");
+    ThicknessLabelText = find<StaticText>("ThicknessLabelText");
+    ThicknessNumberCanvas = find<Canvas>("ThicknessNumberCanvas");
+    ThicknessText = find<StaticText>("ThicknessText");
+    ThicknessArrows = find<Canvas>("ThicknessArrows");
+    OvalToolCanvas = find<Canvas>("OvalToolCanvas");
+    FilledCheckbox = find<CheckBox>("FilledCheckbox");
+    Line3 = find<Line>("Line3");
+    Line4 = find<Line>("Line4");
+    Line5 = find<Line>("Line5");
+    AntialaisedCheckBox = find<CheckBox>("AntialaisedCheckBox");
+    Line6 = find<Line>("Line6");
+    InfoText = find<StaticText>("InfoText");
+}
+
+void PaintingWindow::bindEvents() {
+    Canvas1->mouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
+    Canvas1->mouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
+    Canvas1->paint = [this](platform::Graphics& g) { Canvas1_Paint(g); };
+    Canvas1->mouseMove = [this](int x, int y) { Canvas1_MouseMove(x, y); };
+    Canvas1->mouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
+    Canvas1->mouseExit = [this] { Canvas1_MouseExit(); };
+    Canvas1->mouseEnter = [this] { Canvas1_MouseEnter(); };
+
+    ZoomContextualMenu->open = [this] { ZoomContextualMenu_Open(); };
+    ZoomContextualMenu->action = [this](const QString& row) { ZoomContextualMenu_Action(row); };
+    ToolThicknessContextualMenu->open = [this] { ToolThicknessContextualMenu_Open(); };
+    ToolThicknessContextualMenu->action = [this](const QString& row) {
+        ToolThicknessContextualMenu_Action(row);
+    };
+
+    TempToolSenserTimer->action = [this] { TempToolSenserTimer_Action(); };
+    MarqueeTimer->action = [this] { MarqueeTimer_Action(); };
+
+    const auto toolButton = [this](platform::Canvas* canvas, bool (PaintingWindow::*handler)(int, int)) {
+        canvas->mouseDown = [this, handler](int x, int y) { return (this->*handler)(x, y); };
+    };
+    toolButton(PencilToolCanvas, &PaintingWindow::PencilToolCanvas_MouseDown);
+    toolButton(HandToolCanvas, &PaintingWindow::HandToolCanvas_MouseDown);
+    toolButton(LineToolCanvas, &PaintingWindow::LineToolCanvas_MouseDown);
+    toolButton(RectangleToolCanvas, &PaintingWindow::RectangleToolCanvas_MouseDown);
+    toolButton(PaintBucketToolCanvas, &PaintingWindow::PaintBucketToolCanvas_MouseDown);
+
+    ScrollBarY->valueChanged = [this] { ScrollBarY_ValueChanged(); };
+    ScrollBarX->valueChanged = [this] { ScrollBarX_ValueChanged(); };
+
+    toolButton(ZoomToolCanvas, &PaintingWindow::ZoomToolCanvas_MouseDown);
+    toolButton(MarqueeToolCanvas, &PaintingWindow::MarqueeToolCanvas_MouseDown);
+    toolButton(EyedropperToolCanvas, &PaintingWindow::EyedropperToolCanvas_MouseDown);
+    toolButton(MoveFloatToolCanvas, &PaintingWindow::MoveFloatToolCanvas_MouseDown);
+
+    ColorsPaletteCanvas->mouseDrag = [this](int x, int y) { ColorsPaletteCanvas_MouseDrag(x, y); };
+    ColorsPaletteCanvas->mouseDown = [this](int x, int y) { return ColorsPaletteCanvas_MouseDown(x, y); };
+    ColorsPaletteCanvas->paint = [this](platform::Graphics& g) { ColorsPaletteCanvas_Paint(g); };
+
+    ThicknessNumberCanvas->mouseDown = [this](int x, int y) { return ThicknessNumberCanvas_MouseDown(x, y); };
+    ThicknessNumberCanvas->paint = [this](platform::Graphics& g) { ThicknessNumberCanvas_Paint(g); };
+
+    ThicknessArrows->mouseUp = [this](int x, int y) { ThicknessArrows_MouseUp(x, y); };
+    ThicknessArrows->open = [this] { ThicknessArrows_Open(); };
+    ThicknessArrows->mouseDrag = [this](int x, int y) { ThicknessArrows_MouseDrag(x, y); };
+    ThicknessArrows->mouseDown = [this](int x, int y) { return ThicknessArrows_MouseDown(x, y); };
+
+    toolButton(OvalToolCanvas, &PaintingWindow::OvalToolCanvas_MouseDown);
+    FilledCheckbox->action = [this] { FilledCheckbox_Action(); };
+}

@@ -1,0 +1,100 @@
+// The document window's menu handlers and its menu enabling.
+#include "app/menubar1.h"
+#include "app/tessivarmodule.h"
+#include "app/windowmenuitem.h"
+#include "document/menuenabling.h"
+#include "document/paintingwindow.h"
+
+#include "platform/clipboard.h"
+
+namespace {
+
+using Handler = bool (PaintingWindow::*)();
+
+struct Binding {
+    const char* item;
+    Handler handler;
+};
+
+// In the order of installation.
+constexpr Binding kBindings[] = {
+    {"EditUndo", &PaintingWindow::_EditUndo_Action},
+    {"EditRedo", &PaintingWindow::_EditRedo_Action},
+    {"EditDeselect", &PaintingWindow::_EditDeselect_Action},
+    {"EditCopy", &PaintingWindow::_EditCopy_Action},
+    {"EditCut", &PaintingWindow::_EditCut_Action},
+    {"EditClear", &PaintingWindow::_EditClear_Action},
+    {"EditSelectAll", &PaintingWindow::_EditSelectAll_Action},
+    {"EditPaste", &PaintingWindow::_EditPaste_Action},
+    {"ImageCrop", &PaintingWindow::_ImageCrop_Action},
+    {"ImageCanvasSize", &PaintingWindow::_ImageCanvasSize_Action},
+    {"EditZoomIn", &PaintingWindow::_EditZoomIn_Action},
+    {"EditZoomOut", &PaintingWindow::_EditZoomOut_Action},
+    {"FileExport", &PaintingWindow::_FileExport_Action},
+    {"FileSave", &PaintingWindow::_FileSave_Action},
+    {"WindowZoom", &PaintingWindow::_WindowZoom_Action},
+    {"WindowMinimize", &PaintingWindow::_WindowMinimize_Action},
+    {"FileSaveAs", &PaintingWindow::_FileSaveAs_Action},
+    {"FilePageSetup", &PaintingWindow::_FilePageSetup_Action},
+    {"FilePrint", &PaintingWindow::_FilePrint_Action},
+    {"EditFade", &PaintingWindow::_EditFade_Action},
+    {"FileRevert", &PaintingWindow::_FileRevert_Action},
+    {"ImageRotate180", &PaintingWindow::_ImageRotate180_Action},
+    {"ImageRotate90CW", &PaintingWindow::_ImageRotate90CW_Action},
+    {"ImageRotate90CCW", &PaintingWindow::_ImageRotate90CCW_Action},
+    {"ImageRotateArbitrary", &PaintingWindow::_ImageRotateArbitrary_Action},
+    {"ImageImageSize", &PaintingWindow::_ImageImageSize_Action},
+    {"ImageFlipCanvasHorizontal", &PaintingWindow::_ImageFlipCanvasHorizontal_Action},
+    {"ImageFlipCanvasVertical", &PaintingWindow::_ImageFlipCanvasVertical_Action},
+    {"ImageBrightness", &PaintingWindow::_ImageBrightness_Action},
+    {"EditTransformFlipHorizontal", &PaintingWindow::_EditTransformFlipHorizontal_Action},
+    {"EditTransformFlipVertical", &PaintingWindow::_EditTransformFlipVertical_Action},
+};
+
+bool newestStatesSameSize(const PaintingWindow& w) {
+    const size_t n = w.history.size();
+    if (n < 3 || !w.history[n - 1] || !w.history[n - 2])
+        return false;
+    const platform::Picture* newest = w.history[n - 1]->statePicture.get();
+    const platform::Picture* before = w.history[n - 2]->statePicture.get();
+    return newest && before && newest->width() == before->width() && newest->height() == before->height();
+}
+
+} // namespace
+
+void PaintingWindow::addMenuHandlers() {
+    for (const Binding& binding : kBindings)
+        addMenuHandler(QString::fromLatin1(binding.item),
+                       [this, h = binding.handler] { return (this->*h)(); });
+}
+
+void PaintingWindow::eventEnableMenuItems() {
+    try {
+        const menuenabling::Input in{
+            .currentUndoState = currentUndoState,
+            .lastState = int(history.size()) - 1,
+            .newestStatesSameSize = newestStatesSameSize(*this),
+            .selectionExists = selectionExists,
+            .marchingAntsHidden = marchingAntsShouldBeHidden,
+            .selectionWidth = selectionWidth,
+            .selectionHeight = selectionHeight,
+            .zoom = currentZoom,
+            .unsavedChanges = changesHaveBeenMadeSinceFileWasLastSaved,
+            .fileExists = !associatedFile.isNull() && associatedFile.exists(),
+            .collapsed = collapsed(),
+            .clipboardHasPicture = platform::ClipboardHasPicture(),
+        };
+        for (const auto& [name, enabled] : menuenabling::decide(in))
+            if (const platform::MenuItemPtr item = menuItem(name))
+                item->setEnabled(enabled);
+        if (changesHaveBeenMadeSinceFileWasLastSaved)
+            isNoLongerABlankNewDocument = true;
+
+        // The Window menu's entry of the front document window carries the check mark; with
+        // another kind of window in front the marks stay as they are.
+        if (auto* front = dynamic_cast<PaintingWindow*>(platform::Window::front()))
+            checkWindowMenuEntries(front);
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.enablemenuitems"));
+    }
+}

@@ -1,0 +1,149 @@
+// Scrolling and window sizing: the scroll offsets, the scroll bars' ranges, the window's size
+// limits from its screen, fitting the window to the picture, and the Window menu's Zoom and
+// Minimize.
+#include "app/tessivarmodule.h"
+#include "document/paintingwindow.h"
+#include "document/viewgeometry.h"
+
+#include "platform/canvas.h"
+#include "platform/line.h"
+#include "platform/menudispatch.h"
+#include "platform/screen.h"
+#include "platform/scrollbar.h"
+#include "platform/text.h"
+
+#include <QMenuBar>
+
+#include <algorithm>
+
+using platform::toInt;
+
+namespace {
+
+// The screen's available area right of and below the window's top-left corner.
+QSize spaceFromWindow(const PaintingWindow& w, const QRect& available) {
+    return {available.x() + available.width() - w.left(), available.y() + available.height() - w.top()};
+}
+
+} // namespace
+
+void PaintingWindow::ScrollBarX_ValueChanged() {
+    distanceScrolledX = documentview::scrollOffset(ScrollBarX->value(), currentZoom);
+    updateCanvas();
+    updateMarqueeOnCanvas();
+}
+
+void PaintingWindow::ScrollBarY_ValueChanged() {
+    distanceScrolledY = documentview::scrollOffset(ScrollBarY->value(), currentZoom);
+    updateCanvas();
+    updateMarqueeOnCanvas();
+}
+
+void PaintingWindow::updateScrollBars() {
+    if (!p || currentZoom <= 0)
+        return;
+    const auto fitRanges = [this] {
+        const auto x = documentview::scrollRange(Canvas1->width(), p->width(), currentZoom);
+        const auto y = documentview::scrollRange(Canvas1->height(), p->height(), currentZoom);
+        ScrollBarX->setPageStep(x.pageStep);
+        ScrollBarY->setPageStep(y.pageStep);
+        ScrollBarX->setMaximum(x.maximum);
+        ScrollBarY->setMaximum(y.maximum);
+        // A lower maximum pulls the value back, and a changed value redraws through its handler.
+        ScrollBarX->setValue(std::clamp(ScrollBarX->value(), 0, x.maximum));
+        ScrollBarY->setValue(std::clamp(ScrollBarY->value(), 0, y.maximum));
+    };
+    fitRanges();
+    recalculateWindowMaxWidthAndHeight();
+    const QSize before(width(), height());
+    const int fittedWidth = std::max(minWidth(), std::min(width(), maxWidth()));
+    if (fittedWidth != width())
+        setWidth(fittedWidth);
+    const int fittedHeight = std::max(minHeight(), std::min(height(), maxHeight()));
+    if (fittedHeight != height())
+        setHeight(fittedHeight);
+    // A size set while the window's Resized runs raises no second Resized: the canvas changed
+    // under the ranges just set, so they are fitted again.
+    if (QSize(width(), height()) != before)
+        fitRanges();
+}
+
+void PaintingWindow::recalculateWindowMaxWidthAndHeight() {
+    const QSize space = spaceFromWindow(*this, platform::ScreenAvailableGeometry(this));
+    setMinWidth(406 + WindowWidthMinusCanvasWidth);
+    setMinHeight(249 + windowHeightMinusCanvasHeight);
+    // The minimum always wins over the screen.
+    setMaxWidth(std::max(space.width(), minWidth()));
+    setMaxHeight(std::max(space.height(), minHeight()));
+}
+
+void PaintingWindow::showEntireCanvasIfPossible() {
+    if (!p)
+        return;
+    const QSize space = spaceFromWindow(*this, platform::ScreenAvailableGeometry(this));
+    const double z = currentZoom;
+    setWidth(toInt(std::max<double>(
+        minWidth(), std::min<double>(space.width(), p->width() * z + WindowWidthMinusCanvasWidth))));
+    setHeight(toInt(std::max<double>(
+        minHeight(), std::min<double>(space.height(), p->height() * z + windowHeightMinusCanvasHeight))));
+}
+
+void PaintingWindow::eventResized() {
+    try {
+        if (currentZoom <= 0)
+            return; // not open yet
+        const double z = currentZoom;
+        const int snappedWidth = documentview::snappedViewLength(Canvas1->width(), z);
+        const int snappedHeight = documentview::snappedViewLength(Canvas1->height(), z);
+        setWidth(std::max(snappedWidth + WindowWidthMinusCanvasWidth, minWidth()));
+        setHeight(std::max(snappedHeight + windowHeightMinusCanvasHeight, minHeight()));
+        LowerLeftLine->setY1(height() - 15);
+        LowerLeftLine->setY2(height() - 15);
+        updateScrollBars();
+        updateInfoText();
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.resized"));
+    }
+}
+
+void PaintingWindow::eventMoved() {
+    try {
+        recalculateWindowMaxWidthAndHeight();
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Moved"));
+    }
+}
+
+void PaintingWindow::eventRestore() {
+    try {
+        platform::EnableMenuItems();
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.restore"));
+    }
+}
+
+bool PaintingWindow::_WindowZoom_Action() {
+    try {
+        setCollapsed(false);
+        const QRect available = platform::ScreenAvailableGeometry(this);
+        // The window's own menu bar sits between its title bar and its content.
+        const int barHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
+        setPosition(available.x() + 10, available.y() + platform::MenuBarHeight() + 28 + barHeight);
+        setWidth(std::min(available.width() - 15, maxWidth()));
+        // Kept on the screen: the content reaches down to the available area's bottom at most.
+        setHeight(std::min(available.y() + available.height() - top(), maxHeight()));
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.WindowZoom"));
+    }
+    return false;
+}
+
+bool PaintingWindow::_WindowMinimize_Action() {
+    try {
+        setCollapsed(true);
+        platform::EnableMenuItems();
+    } catch (...) {
+        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.WindowMaximize"));
+    }
+    return false;
+}
