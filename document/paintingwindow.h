@@ -297,6 +297,11 @@ public:
     bool _ImageRotate90CCW_Action();
     bool _ImageRotateArbitrary_Action();
 
+    // While the brightness or fade dialog previews on this window: what was shown when the command
+    // started, so that Cancel can put it back, and what the preview blends from.
+    struct ImageCommandPreview;
+    std::shared_ptr<ImageCommandPreview> imageCommandPreview;
+
 protected:
     PaintingWindow();
     friend class platform::Window; // create<PaintingWindow>() constructs it

@@ -1,0 +1,91 @@
+#include "commands/canvassizedialog.h"
+
+#include "app/tessivarimages.h"
+#include "app/tessivarmodule.h"
+#include "commands/imagemath.h"
+#include "platform/controls.h"
+
+#include <QPointer>
+
+using namespace platform;
+
+namespace {
+
+void showAnchor(Canvas& grid, int anchor) {
+    grid.setBackdrop(TessivarImages::cropAnchorPictures[size_t(anchor)]);
+}
+
+} // namespace
+
+void CanvasSizeDialog::layout() {
+    const WindowSpec window{
+        .title = "Canvas Size",
+        .width = 487,
+        .height = 307,
+        .frame = FrameKind::MovableModal,
+        .resizable = false,
+        .minimizeButton = false,
+        .maximizeButton = false,
+        .visible = false, // the modal showing shows it
+    };
+    auto controls = sharedControls(180);
+    controls.push_back({.kind = ControlKind::StaticText,
+                        .name = "AnchorText",
+                        .left = 56,
+                        .top = 209,
+                        .width = 120,
+                        .height = 20,
+                        .parent = "NewSizeGroupBox",
+                        .text = "Anchor:",
+                        .textSize = 13,
+                        .align = TextAlign::Right});
+    controls.push_back({.kind = ControlKind::Canvas,
+                        .name = "CropAnchorCanvas",
+                        .left = 182,
+                        .top = 209,
+                        .width = 70,
+                        .height = 70,
+                        .parent = "NewSizeGroupBox",
+                        .accessibleName = "Anchor"});
+    buildSizeDialog(window, controls);
+    CropAnchorCanvas = find<Canvas>("CropAnchorCanvas");
+}
+
+void CanvasSizeDialog::bindEvents() {
+    SizeDialog::bindEvents();
+    CropAnchorCanvas->open = [this] { CropAnchorCanvas_Open(); };
+    CropAnchorCanvas->mouseDown = [this](int x, int y) { return CropAnchorCanvas_MouseDown(x, y); };
+    CropAnchorCanvas->mouseDrag = [this](int x, int y) { CropAnchorCanvas_MouseDrag(x, y); };
+}
+
+bool CanvasSizeDialog::CropAnchorCanvas_MouseDown(int, int) {
+    // Drags follow, repeated while the button is held, so a plain click picks the cell too.
+    return true;
+}
+
+void CanvasSizeDialog::CropAnchorCanvas_MouseDrag(int x, int y) {
+    const int anchor = commands::anchorAt(x, y, CropAnchorCanvas->width(), CropAnchorCanvas->height());
+    if (anchor == 0)
+        return;
+    showAnchor(*CropAnchorCanvas, anchor);
+    TessivarModule::cropAnchor = anchor;
+}
+
+void CanvasSizeDialog::CropAnchorCanvas_Open() {
+    if (TessivarModule::cropAnchor < 1 || TessivarModule::cropAnchor > 9)
+        TessivarModule::cropAnchor = commands::kCentreAnchor;
+    showAnchor(*CropAnchorCanvas, TessivarModule::cropAnchor);
+}
+
+void CanvasSizeDialog::accept(int width, int height) {
+    TessivarModule::continueWithCanvasSizeChange = true;
+    TessivarModule::desiredNewCanvasSizeW = width;
+    TessivarModule::desiredNewCanvasSizeH = height;
+}
+
+CanvasSizeDialog* canvasSizeDialog() {
+    static QPointer<CanvasSizeDialog> open;
+    if (!open || open->isClosed())
+        open = Window::create<CanvasSizeDialog>();
+    return open;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/window.h"
+
+namespace platform {
+class EditField;
+class PushButton;
+class Slider;
+class StaticText;
+} // namespace platform
+
+// The Fade dialog: an opacity slider 0..100 and its number field, starting at the stored opacity;
+// every change stores it and previews on the picture of TessivarModule::targetWindow. OK and Cancel
+// answer in TessivarModule::continueWithFade; closing it any other way counts as Cancel.
+class FadeDialog : public platform::Window {
+    Q_OBJECT
+public:
+    platform::PushButton* OKButton = nullptr;
+    platform::PushButton* CancelButton = nullptr;
+    platform::StaticText* StaticText1 = nullptr;
+    platform::EditField* OpacityEditField = nullptr;
+    platform::StaticText* StaticText2 = nullptr;
+    platform::Slider* OpacitySlider = nullptr;
+
+    void OKButton_Action();
+    void CancelButton_Action();
+    void OpacityEditField_Open();
+    void OpacityEditField_TextChange();
+    void OpacitySlider_ValueChanged();
+
+protected:
+    FadeDialog() = default;
+    friend class platform::Window;
+
+    void layout() override;
+    void bindEvents() override;
+};
+
+// The Fade dialog that is open, else a new one built from its layout (not yet shown).
+FadeDialog* fadeDialog();

@@ -1,0 +1,160 @@
+#include "commands/livepreview.h"
+
+#include "commands/imagemath.h"
+#include "commands/pixelblend.h"
+#include "platform/text.h"
+
+namespace commands {
+
+namespace {
+
+using Preview = PaintingWindow::ImageCommandPreview;
+
+QRect pictureRect(const PaintingWindow& window) {
+    return QRect(0, 0, window.p->width(), window.p->height());
+}
+
+QRect selectionRect(const PaintingWindow& window) {
+    return QRect(window.selectionLeft, window.selectionTop, window.selectionWidth, window.selectionHeight);
+}
+
+// Puts a copy of a floating selection picture in its place, for the preview to write into.
+bool takeWorkingSelection(PaintingWindow& window, Preview& preview) {
+    preview.floating = selectionFloats(window);
+    if (!preview.floating)
+        return true;
+    preview.shownSelection = window.selectionPicture;
+    preview.workingSelection = window.selectionPicture->clone();
+    if (!preview.workingSelection)
+        return false;
+    window.selectionPicture = preview.workingSelection;
+    return true;
+}
+
+// The floating picture shows what p now holds under it, where `written` (picture coordinates) lies.
+void floatFollowsPicture(PaintingWindow& window, const Preview& preview, QRect written) {
+    if (!preview.workingSelection)
+        return;
+    const QRect rect(window.selectionLeft, window.selectionTop, preview.workingSelection->width(),
+                     preview.workingSelection->height());
+    const QRect part = written & rect & pictureRect(window);
+    copyArea(window.p->image(), part, preview.workingSelection->image(), part.topLeft() - rect.topLeft());
+}
+
+void redraw(PaintingWindow& window) {
+    window.updateCanvas();
+    window.updateMarqueeOnCanvas();
+}
+
+} // namespace
+
+bool selectionFloats(const PaintingWindow& window) {
+    return window.selectionExists && window.selectionPicture &&
+           (platform::textEquals(window.selectedTool, "MoveFloatTool") ||
+            window.moveFloatToolWasUsedWithMostRecentSelection);
+}
+
+bool beginBrightnessPreview(PaintingWindow& window) {
+    if (window.imageCommandPreview)
+        return true;
+    if (!window.p)
+        return false;
+    auto preview = std::make_shared<Preview>();
+    preview->kind = Preview::Kind::Brightness;
+    if (selectionFloats(window)) {
+        preview->area = QRect(0, 0, window.selectionPicture->width(), window.selectionPicture->height());
+    } else {
+        preview->area =
+            window.selectionExists ? selectionRect(window) & pictureRect(window) : pictureRect(window);
+        preview->shownPixels = window.p->image().copy(preview->area);
+        if (!preview->area.isEmpty() && preview->shownPixels.isNull())
+            return false;
+    }
+    if (!takeWorkingSelection(window, *preview))
+        return false;
+    window.imageCommandPreview = std::move(preview);
+    return true;
+}
+
+bool beginFadePreview(PaintingWindow& window) {
+    if (window.imageCommandPreview)
+        return true;
+    const int shown = window.currentUndoState;
+    if (!window.p || shown < 2 || size_t(shown) >= window.history.size() || !window.history[size_t(shown)] ||
+        !window.history[size_t(shown - 1)])
+        return false;
+    auto preview = std::make_shared<Preview>();
+    preview->kind = Preview::Kind::Fade;
+    preview->newer = window.history[size_t(shown)]->statePicture;
+    preview->older = window.history[size_t(shown - 1)]->statePicture;
+    const QRect whole = pictureRect(window);
+    if (!preview->newer || !preview->older || preview->newer->image().size() != whole.size() ||
+        preview->older->image().size() != whole.size() || !preview->newer->storageIntact() ||
+        !preview->older->storageIntact())
+        return false;
+    preview->area = whole;
+    preview->shownPixels = window.p->image().copy();
+    if (preview->shownPixels.isNull())
+        return false;
+    preview->changed = differingArea(preview->older->image(), preview->newer->image());
+    if (!takeWorkingSelection(window, *preview))
+        return false;
+    window.imageCommandPreview = std::move(preview);
+    return true;
+}
+
+void previewBrightness(PaintingWindow& window, int sliderValue) {
+    if (!beginBrightnessPreview(window))
+        return;
+    Preview& preview = *window.imageCommandPreview;
+    if (preview.kind != Preview::Kind::Brightness)
+        return;
+    const BrightnessBlend blend = brightnessBlend(sliderValue);
+    if (preview.floating) {
+        blendTowardGrey(preview.shownSelection->image(), preview.area, preview.workingSelection->image(),
+                        {0, 0}, blend.level, blend.towardWhite);
+    } else {
+        blendTowardGrey(preview.shownPixels, preview.shownPixels.rect(), window.p->image(),
+                        preview.area.topLeft(), blend.level, blend.towardWhite);
+        preview.documentWritten = true;
+    }
+    redraw(window);
+}
+
+void previewFade(PaintingWindow& window, int opacity) {
+    if (!beginFadePreview(window))
+        return;
+    Preview& preview = *window.imageCommandPreview;
+    if (preview.kind != Preview::Kind::Fade)
+        return;
+    // The first step makes the whole picture the blend; later ones change only where the two
+    // states differ, since elsewhere the blend is the same at every opacity.
+    const QRect area = preview.wholePictureBlended ? preview.changed : preview.area;
+    blendPictures(preview.older->image(), preview.newer->image(), window.p->image(), area,
+                  fadeLevel(opacity));
+    preview.wholePictureBlended = true;
+    preview.documentWritten = true;
+    floatFollowsPicture(window, preview, area);
+    redraw(window);
+}
+
+void cancelPreview(PaintingWindow& window) {
+    const auto preview = std::move(window.imageCommandPreview);
+    if (!preview)
+        return;
+    if (preview->documentWritten && window.p)
+        copyArea(preview->shownPixels, preview->shownPixels.rect(), window.p->image(),
+                 preview->area.topLeft());
+    if (preview->workingSelection && window.selectionPicture == preview->workingSelection)
+        window.selectionPicture = preview->shownSelection;
+}
+
+void keepPreview(PaintingWindow& window) {
+    const auto preview = std::move(window.imageCommandPreview);
+    // A marked selection's picture is the copy of p under it: take it again once, at the end.
+    if (preview && preview->documentWritten && !preview->floating && window.selectionExists &&
+        window.selectionPicture)
+        window.updateSelectionPicture();
+}
+
+} // namespace commands

@@ -1,0 +1,155 @@
+#include "commands/rotatecanvasdialog.h"
+
+#include "app/preferencesmodule.h"
+#include "app/tessivarmodule.h"
+#include "platform/controls.h"
+#include "platform/seams.h"
+#include "platform/text.h"
+
+#include <QPointer>
+
+#include <array>
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+const WindowSpec kWindow{
+    .title = "Rotate Canvas",
+    .width = 320,
+    .height = 120,
+    .frame = FrameKind::MovableModal,
+    .resizable = false,
+    .minimizeButton = false,
+    .maximizeButton = false,
+    .visible = false, // the modal showing shows it
+};
+
+// In tab order: OK, Cancel, label, field, CW, CCW.
+const std::array kControls{
+    ControlSpec{.kind = ControlKind::PushButton,
+                .name = "PushButton1",
+                .left = 231,
+                .top = 80,
+                .width = 69,
+                .height = 20,
+                .text = "OK",
+                .textSize = 13,
+                .tabIndex = 0,
+                .acceptFocus = true,
+                .defaultButton = true},
+    ControlSpec{.kind = ControlKind::PushButton,
+                .name = "PushButton2",
+                .left = 150,
+                .top = 80,
+                .width = 69,
+                .height = 20,
+                .text = "Cancel",
+                .textSize = 13,
+                .tabIndex = 1,
+                .acceptFocus = true,
+                .cancelButton = true},
+    ControlSpec{.kind = ControlKind::StaticText,
+                .name = "StaticText1",
+                .left = 20,
+                .top = 15,
+                .width = 55,
+                .height = 20,
+                .text = "Angle:",
+                .textSize = 13,
+                .tabIndex = 2},
+    ControlSpec{.kind = ControlKind::EditField,
+                .name = "DegreesField",
+                .left = 68,
+                .top = 15,
+                .width = 60,
+                .height = 22,
+                .text = "30",
+                .textSize = 13,
+                .tabIndex = 3},
+    ControlSpec{.kind = ControlKind::RadioButton,
+                .name = "CWRadioButton",
+                .left = 148,
+                .top = 15,
+                .width = 110,
+                .height = 20,
+                .text = "Degrees CW",
+                .textSize = 12,
+                .tabIndex = 4,
+                .acceptFocus = true,
+                .checked = true},
+    ControlSpec{.kind = ControlKind::RadioButton,
+                .name = "CCWRadioButton",
+                .left = 148,
+                .top = 40,
+                .width = 110,
+                .height = 20,
+                .text = "Degrees CCW",
+                .textSize = 12,
+                .tabIndex = 5,
+                .acceptFocus = true},
+};
+
+} // namespace
+
+QString RotateCanvasDialog::angleNotFiniteMessage() {
+    return QStringLiteral("Sorry, but the angle is too large. Please type a number of degrees.");
+}
+
+void RotateCanvasDialog::layout() {
+    build(kWindow, kControls);
+    PushButton1 = find<PushButton>("PushButton1");
+    PushButton2 = find<PushButton>("PushButton2");
+    StaticText1 = find<StaticText>("StaticText1");
+    DegreesField = find<EditField>("DegreesField");
+    CWRadioButton = find<RadioButton>("CWRadioButton");
+    CCWRadioButton = find<RadioButton>("CCWRadioButton");
+    // Only OK answers yes: the close box, like Cancel, turns nothing.
+    TessivarModule::continueWithRotate = false;
+}
+
+void RotateCanvasDialog::bindEvents() {
+    DegreesField->open = [this] { DegreesField_Open(); };
+    CWRadioButton->open = [this] { CWRadioButton_Open(); };
+    PushButton1->action = [this] { PushButton1_Action(); };
+    PushButton2->action = [this] { PushButton2_Action(); };
+}
+
+void RotateCanvasDialog::DegreesField_Open() {
+    DegreesField->setText(Str(PreferencesModule::pDegreesToRotate));
+    DegreesField->select(0, int(DegreesField->text().size()));
+}
+
+void RotateCanvasDialog::CWRadioButton_Open() {
+    const bool clockwise = PreferencesModule::pRotateCW == 1;
+    CWRadioButton->setValue(clockwise);
+    CCWRadioButton->setValue(!clockwise);
+}
+
+void RotateCanvasDialog::PushButton1_Action() {
+    if (!(Val(DegreesField->text()) > 0))
+        DegreesField->setText("0");
+    const double degrees = Val(DegreesField->text());
+    if (!std::isfinite(degrees)) {
+        MsgBox(angleNotFiniteMessage());
+        DegreesField->select(0, int(DegreesField->text().size()));
+        return;
+    }
+    PreferencesModule::pDegreesToRotate = degrees;
+    PreferencesModule::pRotateCW = CWRadioButton->value() ? 1 : 0;
+    TessivarModule::continueWithRotate = true;
+    close();
+}
+
+void RotateCanvasDialog::PushButton2_Action() {
+    TessivarModule::continueWithRotate = false;
+    close();
+}
+
+RotateCanvasDialog* rotateCanvasDialog() {
+    static QPointer<RotateCanvasDialog> open;
+    if (!open || open->isClosed())
+        open = Window::create<RotateCanvasDialog>();
+    return open;
+}
