@@ -100,6 +100,17 @@ PicturePtr Picture::sharedCopy() const {
     return result;
 }
 
+QImage& Picture::image() {
+    // QImage's own detach would copy into a plain heap block, page by page; a large picture's
+    // buffer is made the way new pictures are, so that parting from a shared copy stays cheap.
+    if (!image_.isDetached()) {
+        QImage own = copyImageBuffer(image_);
+        if (!own.isNull())
+            image_ = std::move(own);
+    }
+    return image_;
+}
+
 bool Picture::storageIntact() const {
     const QImage::Format needed =
         kind() == pixels::Kind::Rgb ? QImage::Format_RGB32 : QImage::Format_Grayscale8;

@@ -55,13 +55,14 @@ public:
     PicturePtr clone() const;
     // A copy that behaves as clone() but shares the pixels (and the mask's) until one of the two
     // pictures is written, which then copies its own: taking it costs no pixel copy. Every writer
-    // goes through the non-const image(), whose bits()/scanLine() copy shared pixels first.
+    // goes through the non-const image(), which gives the picture pixels of its own first.
     PicturePtr sharedCopy() const;
 
     // Direct pixel storage. Depth 32: Format_RGB32; depth 1 and masks: Format_Grayscale8 (depth 1
     // holds only 0 and 255). Writers through it keep the size and the format.
     const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    // The writable pixels: shared pixels are first copied into a buffer of this picture's own.
+    QImage& image();
 
     // The picture as an opaque 32-bit image (masks and depth 1 expand to grey levels).
     QImage toImage() const;

@@ -56,7 +56,7 @@ TEST_P(SharedCopyTest, WritingEitherSideLeavesTheOtherAsItWas) {
 
         const PicturePtr copy = original->sharedCopy();
         ASSERT_TRUE(copy);
-        EXPECT_EQ(copy->image().constBits(), std::as_const(*original).image().constBits());
+        EXPECT_EQ(std::as_const(*copy).image().constBits(), std::as_const(*original).image().constBits());
         EXPECT_EQ(copy->existingMask()->image().constBits(), original->existingMask()->image().constBits());
         EXPECT_EQ(copy->depth(), 32);
 
