@@ -93,22 +93,20 @@ PicturePtr Picture::clone() const {
     return result;
 }
 
+QImage& Picture::image() {
+    if (!image_.isNull() && !image_.isDetached()) {
+        QImage own = copyImageBuffer(image_);
+        if (!own.isNull()) // otherwise QImage's own copy on write still keeps the pictures apart
+            image_ = std::move(own);
+    }
+    return image_;
+}
+
 PicturePtr Picture::sharedCopy() const {
     PicturePtr result(new Picture(image_, depth_, isMask_));
     if (mask_)
         result->mask_ = mask_->sharedCopy();
     return result;
-}
-
-QImage& Picture::image() {
-    // QImage's own detach would copy into a plain heap block, page by page; a large picture's
-    // buffer is made the way new pictures are, so that parting from a shared copy stays cheap.
-    if (!image_.isDetached()) {
-        QImage own = copyImageBuffer(image_);
-        if (!own.isNull())
-            image_ = std::move(own);
-    }
-    return image_;
 }
 
 bool Picture::storageIntact() const {

@@ -60,7 +60,10 @@ TEST_P(SharedCopyTest, WritingEitherSideLeavesTheOtherAsItWas) {
         EXPECT_EQ(copy->existingMask()->image().constBits(), original->existingMask()->image().constBits());
         EXPECT_EQ(copy->depth(), 32);
 
+        const uchar* const shared = std::as_const(*original).image().constBits();
         GetParam().write(*copy);
+        // Only the picture written into takes new pixels.
+        EXPECT_EQ(std::as_const(*original).image().constBits(), shared);
         EXPECT_EQ(std::as_const(*original).image(), before->image()) << width;
         EXPECT_EQ(original->existingMask()->image(), before->existingMask()->image()) << width;
 
