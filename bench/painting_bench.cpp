@@ -84,6 +84,28 @@ void BM_PencilDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PencilDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The first drag step of a stroke right after a history state was recorded: the picture is shared
+// with that state until the pencil writes into it, so this step also pays for one copy of it.
+void BM_FirstPencilStepOfAStroke(benchmark::State& state) {
+    PaintingWindow* w = openLargeDocument();
+    w->setCurrentToolThicknessTo(12);
+    platform::Keyboard::setMouseDown(true);
+    w->Canvas1->moveMouse(100, 100);
+    w->Canvas1->pressMouse(100, 100);
+    int x = 100;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->appendCurrentStateToHistory();
+        x = x >= 300 ? 100 : x + 3;
+        state.ResumeTiming();
+        w->Canvas1->moveMouse(x, 100);
+    }
+    w->Canvas1->releaseMouse(x, 100);
+    platform::Keyboard::setMouseDown(false);
+    closeDocument(w);
+}
+BENCHMARK(BM_FirstPencilStepOfAStroke)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
