@@ -11,16 +11,23 @@ namespace platform {
 
 namespace {
 
+// Encodes into memory and writes the bytes through a temporary file: Qt's JPEG writer, for one,
+// reports success even when the file could not take all of its bytes.
 bool writeWithQt(const Picture& picture, const QString& path, const char* format, int quality = -1) {
     const QImage image = picture.toImage();
     if (image.isNull())
         return false;
-    return writeFileAtomically(path, [&](const QString& tempPath) {
-        QImageWriter writer(tempPath, format);
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
         if (quality >= 0)
             writer.setQuality(quality);
-        return writer.write(image);
-    });
+        if (!writer.write(image))
+            return false;
+    }
+    return writeBytesAtomically(path, encoded);
 }
 
 } // namespace
