@@ -3,6 +3,7 @@
 #include "platform/pngchunks.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -11,23 +12,23 @@ namespace platform {
 
 namespace {
 
-// Encodes into memory and writes the bytes through a temporary file: Qt's JPEG writer, for one,
-// reports success even when the file could not take all of its bytes.
+// Qt's encoders do not all report a device that refused their bytes (the JPEG writer does not):
+// the file's own error state is what tells.
 bool writeWithQt(const Picture& picture, const QString& path, const char* format, int quality = -1) {
     const QImage image = picture.toImage();
     if (image.isNull())
         return false;
-    QByteArray encoded;
-    {
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
+    return writeFileAtomically(path, [&](const QString& tempPath) {
+        QFile file(tempPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QImageWriter writer(&file, format);
         if (quality >= 0)
             writer.setQuality(quality);
-        if (!writer.write(image))
-            return false;
-    }
-    return writeBytesAtomically(path, encoded);
+        const bool written = writer.write(image);
+        file.close();
+        return written && file.error() == QFileDevice::NoError;
+    });
 }
 
 } // namespace
