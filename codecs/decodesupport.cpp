@@ -1,5 +1,6 @@
 #include "codecs/decodesupport.h"
 
+#include "platform/imagebuffer.h"
 #include "platform/picture.h"
 
 namespace codecs {
@@ -18,7 +19,8 @@ QImage decodeFailure(QString* error, const QString& reason) {
 QImage newOpaqueImage(qint64 width, qint64 height, QString* error) {
     if (!pictureSizeWithinCap(width, height))
         return decodeFailure(error, QStringLiteral("picture too large"));
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    // Huge pages: faulting in a big picture 4 KB at a time costs more than decoding it.
+    QImage image = platform::newImageBuffer(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return decodeFailure(error, QStringLiteral("not enough memory for the picture"));
     return image;

@@ -54,4 +54,3 @@ private:
 
 // The prompt that is open, or a new one built from its layout (not yet shown).
 SaveChangesWindow* saveChangesWindow();
-

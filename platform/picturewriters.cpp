@@ -3,6 +3,7 @@
 #include "platform/pngchunks.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -11,15 +12,22 @@ namespace platform {
 
 namespace {
 
+// Qt's encoders do not all report a device that refused their bytes (the JPEG writer does not):
+// the file's own error state is what tells.
 bool writeWithQt(const Picture& picture, const QString& path, const char* format, int quality = -1) {
     const QImage image = picture.toImage();
     if (image.isNull())
         return false;
     return writeFileAtomically(path, [&](const QString& tempPath) {
-        QImageWriter writer(tempPath, format);
+        QFile file(tempPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QImageWriter writer(&file, format);
         if (quality >= 0)
             writer.setQuality(quality);
-        return writer.write(image);
+        const bool written = writer.write(image);
+        file.close();
+        return written && file.error() == QFileDevice::NoError;
     });
 }
 

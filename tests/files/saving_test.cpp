@@ -1,0 +1,287 @@
+#include "files_fixture.h"
+
+#include "codecs/pict.h"
+#include "platform/graphics.h"
+#include "platform/picturedecoding.h"
+
+#include <QImageReader>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace filestest {
+namespace {
+
+const QString kUnableToSave = QStringLiteral("Sorry, but the file was unable to be saved.");
+
+// What a file holds, by its first bytes.
+QString formatOf(const QString& file) {
+    const QByteArray bytes = readBytes(file);
+    if (bytes.startsWith("\x89PNG"))
+        return "png";
+    if (bytes.startsWith("\xff\xd8"))
+        return "jpg";
+    if (bytes.startsWith("II*") || bytes.startsWith("MM\0*"))
+        return "tif";
+    if (bytes.size() > 524 && !codecs::readPict(bytes).isNull())
+        return "pict";
+    return {};
+}
+
+QImage readBack(const QString& file) {
+    const platform::PicturePtr picture = platform::FolderItem(file).openAsPicture();
+    return picture ? pixelsOf(*picture) : QImage();
+}
+
+// A document showing the sample picture, as if opened from no file.
+class SavingTest : public FilesTest {
+protected:
+    PaintingWindow* sampleDocument() {
+        PaintingWindow* window = newDocument();
+        window->setPTo(platform::Picture::fromImage(sampleImage()));
+        window->changesHaveBeenMadeSinceFileWasLastSaved = true;
+        return window;
+    }
+};
+
+// A new document saved in each of the four formats: the dialog proposes the title with the
+// format's ending, the file reads back as the picture, and the document now belongs to the file.
+TEST_F(SavingTest, SavesInEachFormatThroughTheDialog) {
+    struct Case {
+        const char* word;
+        const char* filter;
+        int tolerance;
+    };
+    const Case cases[] = {{"png", "PNG image", 0},
+                          {"tif", "TIFF image", 0},
+                          {"jpg", "JPEG image", 96},
+                          {"pict", "PICT image", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        restart();
+        PreferencesModule::pDefaultImageFileFormat = c.word;
+        PaintingWindow* window = sampleDocument();
+        window->setPTo(platform::Picture::fromImage(smoothImage()));
+        window->setTitle("Untitled 1");
+        const QString file = path(QStringLiteral("saved.") + c.word);
+        seams.saveAnswers << file;
+        EXPECT_TRUE(window->performFileSaveOperation(false));
+        ASSERT_EQ(seams.saveRequests.size(), 1u);
+        const platform::SaveFileRequest& request = seams.saveRequests.front();
+        EXPECT_EQ(request.suggestedName, QStringLiteral("Untitled 1.") + c.word);
+        EXPECT_EQ(request.title, "Save");
+        EXPECT_EQ(request.actionCaption, "Save");
+        ASSERT_EQ(request.filters.size(), 1u);
+        EXPECT_EQ(request.filters.front().name, c.filter);
+        EXPECT_TRUE(seams.messages.isEmpty());
+        EXPECT_EQ(formatOf(file), c.word);
+        const int difference = largestDifference(readBack(file), smoothImage());
+        EXPECT_GE(difference, 0);
+        EXPECT_LE(difference, c.tolerance);
+        EXPECT_EQ(window->title(), QStringLiteral("saved.") + c.word);
+        EXPECT_EQ(windowMenuTexts(), QStringList({window->title()}));
+        EXPECT_EQ(window->associatedFile.absolutePath(), file);
+        EXPECT_FALSE(window->changesHaveBeenMadeSinceFileWasLastSaved);
+        EXPECT_EQ(recentSlots().front(), file);
+    }
+}
+
+// Save goes into the document's own file, in the format its ending names, when there is one;
+// otherwise it asks. Save As always asks.
+TEST_F(SavingTest, SaveWithoutTheDialogGoesByTheEnding) {
+    struct Case {
+        const char* fileName;
+        bool saveAs;
+        const char* written; // the format found in the document's file afterwards; "" when it asked
+    };
+    const Case cases[] = {
+        {"Photo.JPG", false, "jpg"}, {"a.Pct", false, "pict"}, {"a.TIFF", false, "tif"},
+        {"a.png", false, "png"},     {"a.png", true, ""},      {"a.gif", false, ""},
+        {"a.pic", false, ""},        {"a.jfif", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileName) + (c.saveAs ? " (Save As)" : ""));
+        restart();
+        PreferencesModule::pDefaultImageFileFormat = "png";
+        PaintingWindow* window = sampleDocument();
+        const QString file = path(c.fileName);
+        ASSERT_TRUE(writeBytes(file, "old"));
+        window->associatedFile = platform::FolderItem(file);
+        window->setTitle(c.fileName);
+        const bool asks = *c.written == '\0';
+        // A dialog shown is cancelled: nothing changes then.
+        EXPECT_EQ(window->performFileSaveOperation(c.saveAs), !asks);
+        EXPECT_EQ(seams.saveRequests.size(), asks ? 1u : 0u);
+        EXPECT_EQ(formatOf(file), c.written);
+        EXPECT_EQ(window->changesHaveBeenMadeSinceFileWasLastSaved, asks);
+        EXPECT_EQ(window->title(), c.fileName);
+        EXPECT_EQ(window->associatedFile.absolutePath(), file);
+        EXPECT_TRUE(recentSlots().front().isEmpty());
+        if (asks) {
+            EXPECT_EQ(seams.saveRequests.front().suggestedName, QStringLiteral("a.png"));
+        }
+    }
+}
+
+// The file holds the preferred format whatever its name; the next Save goes by the name.
+TEST_F(SavingTest, DialogWritesThePreferredFormatWhateverTheName) {
+    PreferencesModule::pDefaultImageFileFormat = "png";
+    PaintingWindow* window = sampleDocument();
+    seams.saveAnswers << path("a.jpg");
+    ASSERT_TRUE(window->performFileSaveOperation(true));
+    EXPECT_EQ(formatOf(path("a.jpg")), "png");
+    window->changesHaveBeenMadeSinceFileWasLastSaved = true;
+    ASSERT_TRUE(window->performFileSaveOperation(false));
+    EXPECT_EQ(formatOf(path("a.jpg")), "jpg");
+    EXPECT_EQ(seams.saveRequests.size(), 1u);
+}
+
+// What is saved is what the user sees: a float not yet stamped into the picture is in the file,
+// and the document keeps it floating.
+TEST_F(SavingTest, SavesAFloatingSelectionAsShown) {
+    PreferencesModule::pDefaultImageFileFormat = "png";
+    PaintingWindow* window = sampleDocument();
+    const QImage before = pixelsOf(*window->p);
+    platform::PicturePtr floating = platform::Picture::create(4, 3);
+    floating->graphics().foreColor = platform::RGB(10, 20, 30);
+    floating->graphics().fillRect(0, 0, 4, 3);
+    window->selectionExists = true;
+    window->selectionLeft = 5;
+    window->selectionTop = 6;
+    window->selectionWidth = 4;
+    window->selectionHeight = 3;
+    window->selectionRight = 9;
+    window->selectionBottom = 9;
+    window->selectionPicture = floating;
+    seams.saveAnswers << path("float.png");
+    ASSERT_TRUE(window->performFileSaveOperation(false));
+
+    QImage expected = before;
+    for (int y = 6; y < 9; ++y)
+        for (int x = 5; x < 9; ++x)
+            expected.setPixel(x, y, qRgb(10, 20, 30));
+    EXPECT_EQ(largestDifference(readBack(path("float.png")), expected), 0);
+    EXPECT_EQ(largestDifference(pixelsOf(*window->p), before), 0);
+    EXPECT_EQ(window->selectionPicture, floating);
+    EXPECT_TRUE(window->selectionExists);
+}
+
+// Files may grow only to a few bytes while the guard lives: writes past that fail as on a full
+// disk. The signal such a write raises is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// A write that fails leaves the file that was there as it was and the document unsaved; so does a
+// preferred format the program cannot write, a folder that is missing and a name taken by a folder.
+TEST_F(SavingTest, FailedSaveKeepsTheOldFileAndTheChanges) {
+    const QByteArray old(100, 'o');
+    struct Case {
+        const char* name;
+        const char* word;    // preferred format
+        const char* target;  // chosen in the dialog
+        bool existed;        // an older file is there
+        bool limitFileSizes; // writes fail past 64 bytes
+    };
+    const Case cases[] = {
+        {"disk full, PNG", "png", "kept.png", true, true},
+        {"disk full, TIFF", "tif", "kept.tif", true, true},
+        {"disk full, JPEG", "jpg", "kept.jpg", true, true},
+        {"disk full, PICT", "pict", "kept.pct", true, true},
+        {"unknown format", "bmp", "kept.png", true, false},
+        {"missing folder", "png", "missing/new.png", false, false},
+        {"a folder's name", "png", "taken.png", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ASSERT_TRUE(QDir().mkpath(path("taken.png")));
+        PreferencesModule::pDefaultImageFileFormat = c.word;
+        const QString target = path(c.target);
+        if (c.existed) {
+            ASSERT_TRUE(writeBytes(target, old));
+        }
+        PaintingWindow* window = sampleDocument();
+        window->setTitle("Untitled 1");
+        seams.saveAnswers << target;
+        bool saved = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limitFileSizes)
+                limit.emplace(64);
+            saved = window->performFileSaveOperation(false);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(seams.messages, QStringList({kUnableToSave}));
+        if (c.existed) {
+            EXPECT_EQ(readBytes(target), old);
+        }
+        EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).count(), c.existed ? 1 : 0)
+            << "a temporary file was left behind";
+        EXPECT_TRUE(window->changesHaveBeenMadeSinceFileWasLastSaved);
+        EXPECT_TRUE(window->associatedFile.isNull());
+        EXPECT_EQ(window->title(), "Untitled 1");
+        EXPECT_TRUE(recentSlots().front().isEmpty());
+    }
+}
+
+// A cancelled dialog changes nothing and says nothing.
+TEST_F(SavingTest, CancelledDialogChangesNothing) {
+    PreferencesModule::pDefaultImageFileFormat = "png";
+    PaintingWindow* window = sampleDocument();
+    window->setTitle("photo.gif");
+    EXPECT_FALSE(window->performFileSaveOperation(false));
+    ASSERT_EQ(seams.saveRequests.size(), 1u);
+    EXPECT_EQ(seams.saveRequests.front().suggestedName, "photo.png");
+    EXPECT_TRUE(seams.messages.isEmpty());
+    EXPECT_TRUE(window->changesHaveBeenMadeSinceFileWasLastSaved);
+    EXPECT_EQ(window->title(), "photo.gif");
+}
+
+// The menu commands: Save and Save As through their items, and a changed document closed with the
+// prompt's "Save" stays open when the save does not happen.
+TEST_F(SavingTest, MenuCommandsAndTheClosePrompt) {
+    PreferencesModule::pDefaultImageFileFormat = "png";
+    PaintingWindow* window = sampleDocument();
+    seams.saveAnswers << path("menu.png");
+    choose("FileSave");
+    EXPECT_EQ(window->title(), "menu.png");
+    window->changesHaveBeenMadeSinceFileWasLastSaved = true;
+    seams.saveAnswers << path("as.png");
+    choose("FileSaveAs");
+    EXPECT_EQ(window->title(), "as.png");
+    EXPECT_EQ(formatOf(path("as.png")), "png");
+
+    window->changesHaveBeenMadeSinceFileWasLastSaved = true;
+    window->associatedFile = {};
+    const auto pressSave = [](platform::Window& prompt) {
+        prompt.find<platform::PushButton>("PushButton1")->push();
+    };
+    seams.modalScripts.push_back(pressSave); // the save dialog that follows is cancelled
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_TRUE(TessivarModule::quitCancelled);
+
+    seams.modalScripts.push_back(pressSave);
+    seams.saveAnswers << path("closing.png");
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(formatOf(path("closing.png")), "png");
+}
+
+} // namespace
+} // namespace filestest
