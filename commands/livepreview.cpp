@@ -2,6 +2,7 @@
 
 #include "commands/imagemath.h"
 #include "commands/pixelblend.h"
+#include "platform/imagebuffer.h"
 #include "platform/text.h"
 
 namespace commands {
@@ -41,6 +42,17 @@ void floatFollowsPicture(PaintingWindow& window, const Preview& preview, QRect w
     copyArea(window.p->image(), part, preview.workingSelection->image(), part.topLeft() - rect.topLeft());
 }
 
+// Before a step writes the whole of p: p gets pixels of its own without copying the ones about to be
+// overwritten (they may still be shared with what was shown or with the history).
+void aboutToWriteWholePicture(PaintingWindow& window) {
+    QImage& image = window.p->image();
+    if (image.isDetached())
+        return;
+    QImage fresh = platform::newImageBuffer(image.width(), image.height(), image.format());
+    if (!fresh.isNull())
+        image = std::move(fresh);
+}
+
 void redraw(PaintingWindow& window) {
     window.updateCanvas();
     window.updateMarqueeOnCanvas();
@@ -66,9 +78,13 @@ bool beginBrightnessPreview(PaintingWindow& window) {
     } else {
         preview->area =
             window.selectionExists ? selectionRect(window) & pictureRect(window) : pictureRect(window);
-        preview->shownPixels = window.p->image().copy(preview->area);
-        if (!preview->area.isEmpty() && preview->shownPixels.isNull())
-            return false;
+        if (preview->area == pictureRect(window)) {
+            preview->shownPixels = window.p->image(); // shares the pixels until the first step writes p
+        } else {
+            preview->shownPixels = window.p->image().copy(preview->area);
+            if (!preview->area.isEmpty() && preview->shownPixels.isNull())
+                return false;
+        }
     }
     if (!takeWorkingSelection(window, *preview))
         return false;
@@ -93,9 +109,7 @@ bool beginFadePreview(PaintingWindow& window) {
         !preview->older->storageIntact())
         return false;
     preview->area = whole;
-    preview->shownPixels = window.p->image().copy();
-    if (preview->shownPixels.isNull())
-        return false;
+    preview->shownPixels = window.p->image(); // shares the pixels until the first step writes p
     preview->changed = differingArea(preview->older->image(), preview->newer->image());
     if (!takeWorkingSelection(window, *preview))
         return false;
@@ -114,6 +128,8 @@ void previewBrightness(PaintingWindow& window, int sliderValue) {
         blendTowardGrey(preview.shownSelection->image(), preview.area, preview.workingSelection->image(),
                         {0, 0}, blend.level, blend.towardWhite);
     } else {
+        if (preview.area == pictureRect(window))
+            aboutToWriteWholePicture(window);
         blendTowardGrey(preview.shownPixels, preview.shownPixels.rect(), window.p->image(),
                         preview.area.topLeft(), blend.level, blend.towardWhite);
         preview.documentWritten = true;
@@ -130,6 +146,8 @@ void previewFade(PaintingWindow& window, int opacity) {
     // The first step makes the whole picture the blend; later ones change only where the two
     // states differ, since elsewhere the blend is the same at every opacity.
     const QRect area = preview.wholePictureBlended ? preview.changed : preview.area;
+    if (!preview.wholePictureBlended)
+        aboutToWriteWholePicture(window);
     blendPictures(preview.older->image(), preview.newer->image(), window.p->image(), area,
                   fadeLevel(opacity));
     preview.wholePictureBlended = true;
@@ -142,9 +160,13 @@ void cancelPreview(PaintingWindow& window) {
     const auto preview = std::move(window.imageCommandPreview);
     if (!preview)
         return;
-    if (preview->documentWritten && window.p)
-        copyArea(preview->shownPixels, preview->shownPixels.rect(), window.p->image(),
-                 preview->area.topLeft());
+    if (preview->documentWritten && window.p) {
+        if (preview->shownPixels.size() == window.p->image().size())
+            window.p->image() = preview->shownPixels; // the very pixels shown, shared again
+        else
+            copyArea(preview->shownPixels, preview->shownPixels.rect(), window.p->image(),
+                     preview->area.topLeft());
+    }
     if (preview->workingSelection && window.selectionPicture == preview->workingSelection)
         window.selectionPicture = preview->shownSelection;
 }
