@@ -52,7 +52,7 @@ bool flipSelection(PaintingWindow& window, bool horizontal) {
     window.appendCurrentStateToHistory();
     window.updateCanvas();
     window.updateMarqueeOnCanvas();
-    window.changesHaveBeenMadeSinceFileWasLastSaved = true;
+    window.markDocumentChanged();
     platform::EnableMenuItems();
     return false;
 }
