@@ -88,8 +88,9 @@ TEST_F(Previews, BrightnessChangesOnlyTheSelectionAndAFloatOnlyItself) {
                 EXPECT_EQ(w->selectionPicture->image(), floatBefore);
                 EXPECT_EQ(w->p->image(), under);
             }
-            if (kind == Selection::Floating)
+            if (kind == Selection::Floating) {
                 EXPECT_TRUE(platform::textEquals(w->selectedTool, "MoveFloatTool"));
+            }
             discard(w);
         }
     }
