@@ -58,8 +58,10 @@ void CanvasSizeDialog::bindEvents() {
     CropAnchorCanvas->mouseDrag = [this](int x, int y) { CropAnchorCanvas_MouseDrag(x, y); };
 }
 
-bool CanvasSizeDialog::CropAnchorCanvas_MouseDown(int, int) {
-    // Drags follow, repeated while the button is held, so a plain click picks the cell too.
+bool CanvasSizeDialog::CropAnchorCanvas_MouseDown(int x, int y) {
+    // A click too quick for the repeated drags still picks the cell under it; the drags that follow
+    // while the button is held follow the pointer.
+    CropAnchorCanvas_MouseDrag(x, y);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/pictureops.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,7 @@ bool flipSelection(PaintingWindow& window, bool horizontal) {
     window.appendCurrentStateToHistory();
     window.updateCanvas();
     window.updateMarqueeOnCanvas();
-    window.changesHaveBeenMadeSinceFileWasLastSaved = true;
+    window.markDocumentChanged();
     platform::EnableMenuItems();
     return false;
 }
@@ -71,7 +72,7 @@ bool PaintingWindow::_ImageCrop_Action() {
             const QRect area = selectionInPicture(*this);
             if (area.isEmpty())
                 return false;
-            kept = platform::Picture::fromImage(p->image().copy(area));
+            kept = platform::Picture::fromImage(std::as_const(*p).image().copy(area));
             if (!kept)
                 return false;
         }

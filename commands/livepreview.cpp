@@ -4,11 +4,18 @@
 #include "commands/pixelblend.h"
 #include "platform/text.h"
 
+#include <utility>
+
 namespace commands {
 
 namespace {
 
 using Preview = PaintingWindow::ImageCommandPreview;
+
+// Pixels only read: the const access never copies pixels shared with the history.
+const QImage& pixelsOf(const platform::PicturePtr& picture) {
+    return std::as_const(*picture).image();
+}
 
 QRect pictureRect(const PaintingWindow& window) {
     return QRect(0, 0, window.p->width(), window.p->height());
@@ -38,7 +45,13 @@ void floatFollowsPicture(PaintingWindow& window, const Preview& preview, QRect w
     const QRect rect(window.selectionLeft, window.selectionTop, preview.workingSelection->width(),
                      preview.workingSelection->height());
     const QRect part = written & rect & pictureRect(window);
-    copyArea(window.p->image(), part, preview.workingSelection->image(), part.topLeft() - rect.topLeft());
+    copyArea(pixelsOf(window.p), part, preview.workingSelection->image(), part.topLeft() - rect.topLeft());
+}
+
+// Before a step writes the whole of p: p gets pixels of its own without copying the ones about to be
+// overwritten (they may still be shared with what was shown or with the history).
+void aboutToWriteWholePicture(PaintingWindow& window) {
+    window.p->imageToOverwrite();
 }
 
 void redraw(PaintingWindow& window) {
@@ -66,9 +79,13 @@ bool beginBrightnessPreview(PaintingWindow& window) {
     } else {
         preview->area =
             window.selectionExists ? selectionRect(window) & pictureRect(window) : pictureRect(window);
-        preview->shownPixels = window.p->image().copy(preview->area);
-        if (!preview->area.isEmpty() && preview->shownPixels.isNull())
-            return false;
+        if (preview->area == pictureRect(window)) {
+            preview->shownPixels = pixelsOf(window.p); // shared until the first step writes p
+        } else {
+            preview->shownPixels = pixelsOf(window.p).copy(preview->area);
+            if (!preview->area.isEmpty() && preview->shownPixels.isNull())
+                return false;
+        }
     }
     if (!takeWorkingSelection(window, *preview))
         return false;
@@ -88,15 +105,13 @@ bool beginFadePreview(PaintingWindow& window) {
     preview->newer = window.history[size_t(shown)]->statePicture;
     preview->older = window.history[size_t(shown - 1)]->statePicture;
     const QRect whole = pictureRect(window);
-    if (!preview->newer || !preview->older || preview->newer->image().size() != whole.size() ||
-        preview->older->image().size() != whole.size() || !preview->newer->storageIntact() ||
+    if (!preview->newer || !preview->older || pixelsOf(preview->newer).size() != whole.size() ||
+        pixelsOf(preview->older).size() != whole.size() || !preview->newer->storageIntact() ||
         !preview->older->storageIntact())
         return false;
     preview->area = whole;
-    preview->shownPixels = window.p->image().copy();
-    if (preview->shownPixels.isNull())
-        return false;
-    preview->changed = differingArea(preview->older->image(), preview->newer->image());
+    preview->shownPixels = pixelsOf(window.p); // shared until the first step writes p
+    preview->changed = differingArea(pixelsOf(preview->older), pixelsOf(preview->newer));
     if (!takeWorkingSelection(window, *preview))
         return false;
     window.imageCommandPreview = std::move(preview);
@@ -111,9 +126,11 @@ void previewBrightness(PaintingWindow& window, int sliderValue) {
         return;
     const BrightnessBlend blend = brightnessBlend(sliderValue);
     if (preview.floating) {
-        blendTowardGrey(preview.shownSelection->image(), preview.area, preview.workingSelection->image(),
+        blendTowardGrey(pixelsOf(preview.shownSelection), preview.area, preview.workingSelection->image(),
                         {0, 0}, blend.level, blend.towardWhite);
     } else {
+        if (preview.area == pictureRect(window))
+            aboutToWriteWholePicture(window);
         blendTowardGrey(preview.shownPixels, preview.shownPixels.rect(), window.p->image(),
                         preview.area.topLeft(), blend.level, blend.towardWhite);
         preview.documentWritten = true;
@@ -130,7 +147,9 @@ void previewFade(PaintingWindow& window, int opacity) {
     // The first step makes the whole picture the blend; later ones change only where the two
     // states differ, since elsewhere the blend is the same at every opacity.
     const QRect area = preview.wholePictureBlended ? preview.changed : preview.area;
-    blendPictures(preview.older->image(), preview.newer->image(), window.p->image(), area,
+    if (!preview.wholePictureBlended)
+        aboutToWriteWholePicture(window);
+    blendPictures(pixelsOf(preview.older), pixelsOf(preview.newer), window.p->image(), area,
                   fadeLevel(opacity));
     preview.wholePictureBlended = true;
     preview.documentWritten = true;
@@ -142,9 +161,13 @@ void cancelPreview(PaintingWindow& window) {
     const auto preview = std::move(window.imageCommandPreview);
     if (!preview)
         return;
-    if (preview->documentWritten && window.p)
-        copyArea(preview->shownPixels, preview->shownPixels.rect(), window.p->image(),
-                 preview->area.topLeft());
+    if (preview->documentWritten && window.p) {
+        if (preview->shownPixels.size() == pixelsOf(window.p).size())
+            window.p->imageToOverwrite() = preview->shownPixels; // the very pixels shown, shared again
+        else
+            copyArea(preview->shownPixels, preview->shownPixels.rect(), window.p->image(),
+                     preview->area.topLeft());
+    }
     if (preview->workingSelection && window.selectionPicture == preview->workingSelection)
         window.selectionPicture = preview->shownSelection;
 }

@@ -24,7 +24,7 @@ bool PaintingWindow::_ImageBrightness_Action() {
             updateCanvas();
             updateMarqueeOnCanvas();
             platform::setApplicationBusy(false);
-            changesHaveBeenMadeSinceFileWasLastSaved = true;
+            markDocumentChanged();
             platform::EnableMenuItems();
         } else {
             commands::cancelPreview(*this);
@@ -51,7 +51,7 @@ bool PaintingWindow::_EditFade_Action() {
             // The blend stays; the next press with a drawing tool records it.
             commands::keepPreview(*this);
             needToAppendCurrentStateToHistoryAfterFade = true;
-            changesHaveBeenMadeSinceFileWasLastSaved = true;
+            markDocumentChanged();
             platform::EnableMenuItems();
         } else {
             commands::cancelPreview(*this);

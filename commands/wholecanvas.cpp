@@ -31,7 +31,7 @@ void installWholePicture(PaintingWindow& window, platform::PicturePtr picture) {
     window.updateCanvas();
     window.updateMarqueeOnCanvas();
     window.appendCurrentStateToHistory();
-    window.changesHaveBeenMadeSinceFileWasLastSaved = true;
+    window.markDocumentChanged();
     platform::EnableMenuItems();
 }
 

@@ -102,6 +102,15 @@ QImage& Picture::image() {
     return image_;
 }
 
+QImage& Picture::imageToOverwrite() {
+    if (!image_.isNull() && !image_.isDetached()) {
+        QImage own = newImageBuffer(image_.width(), image_.height(), image_.format());
+        if (!own.isNull())
+            image_ = std::move(own);
+    }
+    return image();
+}
+
 PicturePtr Picture::sharedCopy() const {
     PicturePtr result(new Picture(image_, depth_, isMask_));
     if (mask_)

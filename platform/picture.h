@@ -65,6 +65,9 @@ public:
     // picture's own kind (a large one in huge pages, where QImage's own copy would fault in every
     // 4 KB page of it).
     QImage& image();
+    // For writing every pixel anew: pixels still shared with a shared copy are not copied first; the
+    // picture gets a buffer of its own whose pixels are undefined until written.
+    QImage& imageToOverwrite();
 
     // The picture as an opaque 32-bit image (masks and depth 1 expand to grey levels).
     QImage toImage() const;

@@ -173,6 +173,10 @@ TEST_F(CommandDialogs, CanvasSizeShowsTheAnchorPickedLastAndPicksCellsByDrag) {
     dialog->NewHeightEditField->setText("768");
     EXPECT_EQ(dialog->NewSizeGroupBox->caption(), "New Size: 2.3 MB");
     EXPECT_TRUE(dialog->CropAnchorCanvas_MouseDown(10, 10));
+    EXPECT_EQ(TessivarModule::cropAnchor, 1); // a plain click picks the cell
+    dialog->CropAnchorCanvas->pressMouse(35, 60); // through the canvas, as Qt delivers it
+    EXPECT_EQ(TessivarModule::cropAnchor, 8);
+    dialog->CropAnchorCanvas->releaseMouse(35, 60);
     const struct {
         int x, y, anchor;
     } drags[] = {{23, 0, 1}, {24, 0, 2}, {46, 30, 5}, {47, 30, 6}, {70, 70, 9}, {71, 10, 9}, {-1, 10, 9}};

@@ -81,3 +81,25 @@ INSTANTIATE_TEST_SUITE_P(Writers, SharedCopyTest, ::testing::ValuesIn(kWriters),
 });
 
 } // namespace
+
+namespace {
+
+TEST(SharedCopy, OverwritingTakesAFreshBufferAndLeavesTheOtherSideAlone) {
+    for (const int width : {24, 2048}) {
+        const PicturePtr original = testing_pictures::canvas(width, 1100);
+        testing_pictures::fillNoise(*original, 7);
+        const PicturePtr before = original->clone();
+        const PicturePtr copy = original->sharedCopy();
+        QImage& pixels = copy->imageToOverwrite();
+        EXPECT_NE(pixels.constBits(), std::as_const(*original).image().constBits());
+        EXPECT_EQ(pixels.size(), std::as_const(*original).image().size());
+        EXPECT_EQ(pixels.format(), QImage::Format_RGB32);
+        pixels.fill(0xff000000u);
+        EXPECT_EQ(std::as_const(*original).image(), before->image());
+        // Unshared pixels are written where they are.
+        const uchar* own = std::as_const(*copy).image().constBits();
+        EXPECT_EQ(copy->imageToOverwrite().constBits(), own);
+    }
+}
+
+} // namespace
