@@ -127,7 +127,7 @@ bool PaintingWindow::_FileRevert_Action() {
         performDeselectAction();
         setPTo(saved);
         appendCurrentStateToHistory();
-        changesHaveBeenMadeSinceFileWasLastSaved = true;
+        markDocumentChanged();
         platform::EnableMenuItems();
         updateScrollBars();
         updateCanvas();
