@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 namespace platform {
 
@@ -191,9 +192,28 @@ void MenuBarView::fill(QMenu* menu, const MenuItem& item) {
     }
 }
 
+// Option (Alt) is a painting modifier: pressing and releasing it alone must not move the keyboard
+// into the menu bar, which would then swallow the pointer's clicks.
+namespace {
+
+class NoAltNavigationStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
 QMenuBar* createMenuBar(const std::shared_ptr<MenuBar>& model) {
     auto* bar = new QMenuBar;
     bar->setNativeMenuBar(false);
+    auto* style = new NoAltNavigationStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     new MenuBarView(bar, model);
     return bar;
 }

@@ -93,6 +93,15 @@ PicturePtr Picture::clone() const {
     return result;
 }
 
+QImage& Picture::image() {
+    if (!image_.isNull() && !image_.isDetached()) {
+        QImage own = copyImageBuffer(image_);
+        if (!own.isNull()) // otherwise QImage's own copy on write still keeps the pictures apart
+            image_ = std::move(own);
+    }
+    return image_;
+}
+
 PicturePtr Picture::sharedCopy() const {
     PicturePtr result(new Picture(image_, depth_, isMask_));
     if (mask_)

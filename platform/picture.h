@@ -55,13 +55,16 @@ public:
     PicturePtr clone() const;
     // A copy that behaves as clone() but shares the pixels (and the mask's) until one of the two
     // pictures is written, which then copies its own: taking it costs no pixel copy. Every writer
-    // goes through the non-const image(), whose bits()/scanLine() copy shared pixels first.
+    // goes through the non-const image(), which copies shared pixels first.
     PicturePtr sharedCopy() const;
 
     // Direct pixel storage. Depth 32: Format_RGB32; depth 1 and masks: Format_Grayscale8 (depth 1
     // holds only 0 and 255). Writers through it keep the size and the format.
     const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    // For writing: pixels still shared with a shared copy are copied first, into a buffer of the
+    // picture's own kind (a large one in huge pages, where QImage's own copy would fault in every
+    // 4 KB page of it).
+    QImage& image();
 
     // The picture as an opaque 32-bit image (masks and depth 1 expand to grey levels).
     QImage toImage() const;

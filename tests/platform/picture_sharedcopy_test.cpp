@@ -56,11 +56,14 @@ TEST_P(SharedCopyTest, WritingEitherSideLeavesTheOtherAsItWas) {
 
         const PicturePtr copy = original->sharedCopy();
         ASSERT_TRUE(copy);
-        EXPECT_EQ(copy->image().constBits(), std::as_const(*original).image().constBits());
+        EXPECT_EQ(std::as_const(*copy).image().constBits(), std::as_const(*original).image().constBits());
         EXPECT_EQ(copy->existingMask()->image().constBits(), original->existingMask()->image().constBits());
         EXPECT_EQ(copy->depth(), 32);
 
+        const uchar* const shared = std::as_const(*original).image().constBits();
         GetParam().write(*copy);
+        // Only the picture written into takes new pixels.
+        EXPECT_EQ(std::as_const(*original).image().constBits(), shared);
         EXPECT_EQ(std::as_const(*original).image(), before->image()) << width;
         EXPECT_EQ(original->existingMask()->image(), before->existingMask()->image()) << width;
 
