@@ -8,12 +8,15 @@
 # its JPEG); both programs open the same files. ImageMagick is timed as whole commands, each the best
 # of RUNS:
 #   read:   convert picture.EXT null:                          (start-up, read and decode)
-#   write:  convert source.ppm OPTIONS out.EXT  minus  convert source.ppm null:
+#   write:  convert source.mpc OPTIONS out.EXT  minus  convert source.mpc null:
+# (MPC is ImageMagick's own pixel cache on disk: reading it is mapping it, so the difference is the
+# write alone.)
 # with the options that make its write the same work as ours: PNG at zlib level 6 with adaptive
 # filtering, baseline JPEG at quality 90 with 4:2:0 chroma and no optimised Huffman tables,
 # uncompressed TIFF, PICT. ImageMagick has no QuickTime image reader: that file is held against
 # ImageMagick reading the JPEG inside it. Our figures are the benchmark's: opening a file into a
-# document picture, and writing the picture through a temporary file.
+# document picture, and writing the picture through a temporary file, each the best of RUNS
+# repetitions.
 set -euo pipefail
 
 build=${1:-build-bench}
@@ -28,6 +31,8 @@ trap 'rm -rf "$work"' EXIT
 
 "$bench" --write-source "$work/source.ppm"
 src=$work/source.ppm
+cache=$work/source.mpc
+"$convert" "$src" "$cache"
 declare -A write_options=(
     [png]="-quality 65"
     [jpg]="-quality 90 -sampling-factor 2x2 -define jpeg:optimize-coding=false"
@@ -57,9 +62,11 @@ best_ms() {
     awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
 }
 
-"$bench" --pictures "$work" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
+"$bench" --pictures "$work" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
+# Best time of one benchmark case in milliseconds.
 ours_ms() {
-    awk -F, -v name="\"$1\"" '$1 == name { printf "%.1f", $3 }' "$work/ours.csv"
+    awk -F, -v name="\"$1\"" '$1 == name && (best == "" || $3 < best) { best = $3 }
+        END { printf "%.1f", best }' "$work/ours.csv"
 }
 
 verdict() { # ours, theirs, allowed ratio
@@ -74,12 +81,12 @@ for ext in png jpg tif pct gif bmp psd tga qtif; do
     ours=$(ours_ms "open/$ext")
     printf '%-22s %10s %16s %s\n' "open $ext" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 1.2)"
 done
-read_only=$(best_ms "$convert" "$src" null:)
+read_only=$(best_ms "$convert" "$cache" null:)
 for ext in png jpg tif pct; do
     out=$work/out.$ext
     [ "$ext" = pct ] && out=PICT:$out
     # shellcheck disable=SC2086
-    whole=$(best_ms "$convert" "$src" ${write_options[$ext]} "$out")
+    whole=$(best_ms "$convert" "$cache" ${write_options[$ext]} "$out")
     theirs=$(awk -v w="$whole" -v r="$read_only" 'BEGIN { printf "%.1f", w - r }')
     ours=$(ours_ms "save/$ext")
     printf '%-22s %10s %16s %s\n' "save $ext" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 1.2)"

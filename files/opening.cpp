@@ -25,7 +25,6 @@ platform::PicturePtr readPictureToOpen(const platform::FolderItem& file) {
 namespace {
 
 PaintingWindow* windowShowing(const platform::FolderItem& file) {
-    // The count is read afresh at every step: showing a window reorders the list.
     for (int i = 0; i < platform::windowCount(); ++i) {
         auto* window = qobject_cast<PaintingWindow*>(platform::windowAt(i));
         // Linux file names are case-sensitive: two paths differing in case are two files.
