@@ -2,14 +2,26 @@
 // Fade against one plain copy of the same pixels, and the whole-picture operations (rotation by 30
 // degrees, Image Size to 50 % and 200 %, flips, quarter turns) that bench/commands_compare.sh
 // sets beside libvips and ImageMagick.
+// The window/ cases run the same steps and commands on a document window (1024 x 768 canvas at
+// 100 %), view redraw and history included.
 //   commands_bench [benchmark options]
 //   commands_bench --write-picture FILE.png     writes the benchmark picture and exits
+#include "app/preferencesmodule.h"
+#include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
+#include "commands/livepreview.h"
 #include "commands/pixelblend.h"
+#include "commands/rotatecanvasdialog.h"
 #include "commands/scaling.h"
+#include "document/paintingwindow.h"
+#include "platform/controls.h"
 #include "platform/pictureops.h"
+#include "platform/scriptedseams.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include <cstring>
 #include <string_view>
@@ -152,11 +164,112 @@ void flipVertical(benchmark::State& state) {
 }
 BENCHMARK(flipVertical)->Name("op/flipver")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- On a document window ------------------------------------------------------------------------
+
+platform::ScriptedSeams& seams() {
+    static platform::ScriptedSeams scripted = [] {
+        platform::ScriptedSeams s;
+        s.screen = QRect(0, 0, 4000, 3000);
+        return s;
+    }();
+    static platform::ScopedSeams installed(scripted);
+    return scripted;
+}
+
+// A document window showing the benchmark picture, with a second history state (a change over the
+// whole picture) for the fade; the history keeps two states, as each holds its own picture.
+PaintingWindow& window() {
+    static PaintingWindow* w = [] {
+        seams();
+        PreferencesModule::loadDefaultPreferences();
+        PreferencesModule::pMaximumHistoryStates = 1;
+        TessivarModule::pictureBeingOpened = makePicture(3);
+        PaintingWindow* made = platform::Window::create<PaintingWindow>();
+        made->setSize(1024 + made->WindowWidthMinusCanvasWidth, 768 + made->windowHeightMinusCanvasHeight);
+        return made;
+    }();
+    return *w;
+}
+
+// Shows the benchmark picture as the newest state, after a state that differs from it everywhere.
+void resetWindow(PaintingWindow& w) {
+    static const PicturePtr older = makePicture(2);
+    w.setPTo(older);
+    w.appendCurrentStateToHistory();
+    w.setPTo(platform::clonePicture(picture()));
+    w.appendCurrentStateToHistory();
+    w.updateCanvas();
+}
+
+void windowBrightnessStep(benchmark::State& state) {
+    PaintingWindow& w = window();
+    resetWindow(w);
+    commands::beginBrightnessPreview(w);
+    int value = 0;
+    for (auto _ : state) {
+        commands::previewBrightness(w, value);
+        value = (value + 7) % 101;
+    }
+    commands::cancelPreview(w);
+    setPixels(state, qint64(kSide) * kSide);
+}
+BENCHMARK(windowBrightnessStep)->Name("window/brightness")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void windowFadeStep(benchmark::State& state) {
+    PaintingWindow& w = window();
+    resetWindow(w);
+    commands::beginFadePreview(w);
+    int opacity = 0;
+    for (auto _ : state) {
+        commands::previewFade(w, opacity);
+        opacity = (opacity + 7) % 101;
+    }
+    commands::cancelPreview(w);
+    setPixels(state, qint64(kSide) * kSide);
+}
+BENCHMARK(windowFadeStep)->Name("window/fade")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole command: the picture turned or flipped, installed, shown and recorded.
+template <typename Command> void windowCommand(benchmark::State& state, Command&& command) {
+    PaintingWindow& w = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetWindow(w);
+        state.ResumeTiming();
+        command(w);
+    }
+    setPixels(state, qint64(kSide) * kSide);
+}
+
+void windowRotate30(benchmark::State& state) {
+    windowCommand(state, [](PaintingWindow& w) {
+        seams().modalScripts.push_back([](platform::Window& dialog) {
+            auto& rotate = static_cast<RotateCanvasDialog&>(dialog);
+            rotate.DegreesField->setText("30");
+            rotate.PushButton1->push();
+        });
+        w._ImageRotateArbitrary_Action();
+    });
+}
+BENCHMARK(windowRotate30)->Name("window/rotate30")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void windowRotate90(benchmark::State& state) {
+    windowCommand(state, [](PaintingWindow& w) { w._ImageRotate90CW_Action(); });
+}
+BENCHMARK(windowRotate90)->Name("window/rotate90")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void windowFlip(benchmark::State& state) {
+    windowCommand(state, [](PaintingWindow& w) { w._ImageFlipCanvasHorizontal_Action(); });
+}
+BENCHMARK(windowFlip)->Name("window/fliphor")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--write-picture")
         return picture().image().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

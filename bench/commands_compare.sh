@@ -7,16 +7,18 @@
 # Environment: VIPS (default vips), CONVERT (default convert), RUNS (default 5), SHM (default /dev/shm).
 #
 # Method. Our figure is the benchmark's in-process time (best of RUNS repetitions) for one operation
-# on a picture in memory, making its result picture. The tools are timed as whole commands on files
-# in their own uncompressed formats on a memory file system (.v for vips, .mpc for ImageMagick), so
-# reading costs little, and what remains of loading and saving is taken away: a vips command is set
-# beside vips copying a picture of the size of the operation's result (same start-up, same writing
-# of that many pixels); ImageMagick writes its result to null: and is set beside it only reading the
-# picture (its installed resource policy refuses to write results this large as .mpc). Each tool's
-# figure is the difference of the two commands, each the best of RUNS. The tools work with all the
-# processor's threads, as ours does. Resampling is matched where the tools
-# allow: nearest neighbour for vips's rotation and resize, ImageMagick's -sample for the resize; its
-# -rotate has no nearest-neighbour choice.
+# on a picture in memory, making its result as a new picture. The tools work on files in their own
+# uncompressed formats on a memory file system (.v for vips, .mpc for ImageMagick), with all the
+# processor's threads, as ours:
+#   - vips: the evaluation time that vips itself reports (--vips-progress "done in"), which leaves out
+#     its start-up: reading the input mapped from memory, the operation, writing the result into a
+#     memory file. Beside it, "net": the same minus vips making a copy of the result's size (extract
+#     or embed of the input), i.e. what the operation costs beyond moving the pixels;
+#   - ImageMagick: wall time of the command writing its result to null:, minus the command only
+#     reading the picture (its installed resource policy refuses to write results this large as .mpc).
+# Each tool figure is the best of RUNS. Resampling is matched where the tools allow: nearest
+# neighbour for vips's rotation and resize, ImageMagick's -sample for the resize; its -rotate has no
+# nearest-neighbour choice. vips works on 24-bit pixels, ours and ImageMagick's on 32 or more.
 set -euo pipefail
 
 build=${1:-build-bench}
@@ -54,11 +56,11 @@ ours_ms() {
 
 copy=$(ours_ms copy/memcpy)
 clone=$(ours_ms copy/clone)
-printf 'Live preview, one step on 4096 x 4096 (best of %d)\n' "$runs"
+printf 'Live preview, one step on 4096 x 4096 (best of %d; window/: on a document window, view redrawn)\n' "$runs"
 printf '  copy of the pixels: memcpy %.2f ms, into a new picture %.2f ms\n' "$copy" "$clone"
 printf '  %-26s %10s %12s %12s\n' step "ours ms" "x memcpy" "x new copy"
-for step in brightness fade; do
-    ours=$(ours_ms "preview/$step")
+for step in preview/brightness preview/fade window/brightness window/fade; do
+    ours=$(ours_ms "$step")
     awk -v s="$step" -v o="$ours" -v c="$copy" -v n="$clone" \
         'BEGIN { printf "  %-26s %10.2f %12.2f %12.2f\n", s, o, o / c, o / n }'
 done
@@ -78,29 +80,46 @@ ops=(
     "rotate180|4096|4096|rot IN OUT d180|-rotate 180"
 )
 
-printf '\nWhole-picture operations on 4096 x 4096 (ms; the tools net of loading and saving)\n'
-printf '  %-10s %9s %9s %9s %12s %14s\n' op ours vips convert "vips/ours" "convert/ours"
+# Best evaluation time in milliseconds that vips reports for RUNS runs of a command.
+vips_eval_ms() {
+    local best=
+    for ((i = 0; i < runs; i++)); do
+        local seconds
+        seconds=$("$vips" --vips-progress "$@" 2>&1 | tr '\r' '\n' | sed -n 's/.*done in \([0-9.]*\)s.*/\1/p' | tail -1)
+        [ -n "$seconds" ] || { echo "vips $* reported no time" >&2; exit 1; }
+        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+    done
+    awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
+}
+
+printf '\nWhole-picture operations on 4096 x 4096 (ms)\n'
+printf '  %-10s %8s %14s %10s %14s %11s %13s\n' op ours "vips pipeline" "vips net" "convert net" "vips/ours" "convert/ours"
 im_base=$(best_ms "$convert" "$work/in.mpc" null:)
 declare -A vips_base
 for op in "${ops[@]}"; do
     IFS='|' read -r name width height vips_args im_args <<<"$op"
     size=${width}x$height
     if [ -z "${vips_base[$size]:-}" ]; then
-        "$vips" black "$work/base.v" "$width" "$height" --bands 3
-        vips_base[$size]=$(best_ms "$vips" copy "$work/base.v" "$work/out.v")
-        rm -f "$work/base.v" "$work/out.v"
+        if [ "$width" -lt 4096 ]; then
+            vips_base[$size]=$(vips_eval_ms extract_area "$work/in.v" "$work/out.v" 0 0 "$width" "$height")
+        else
+            vips_base[$size]=$(vips_eval_ms embed "$work/in.v" "$work/out.v" 0 0 "$width" "$height")
+        fi
     fi
     read -r -a vargs <<<"${vips_args//IN/$work/in.v}"
     vargs=("${vargs[@]//OUT/$work/out.v}")
     read -r -a margs <<<"$im_args"
-    vips_op=$(best_ms "$vips" "${vargs[@]}")
+    vips_op=$(vips_eval_ms "${vargs[@]}")
     im_op=$(best_ms "$convert" "$work/in.mpc" "${margs[@]}" null:)
     ours=$(ours_ms "op/$name")
     awk -v n="$name" -v o="$ours" -v vo="$vips_op" -v vb="${vips_base[$size]}" -v io="$im_op" -v ib="$im_base" 'BEGIN {
-        v = vo - vb; m = io - ib
-        if (v < 0.1) v = 0.1
-        if (m < 0.1) m = 0.1
-        printf "  %-10s %9.1f %9.1f %9.1f %11.1fx %13.1fx\n", n, o, v, m, v / o, m / o
+        m = io - ib
+        printf "  %-10s %8.1f %14.1f %10.1f %14.1f %10.1fx %12.1fx\n", n, o, vo, vo - vb, m, vo / o, m / o
     }'
     rm -f "$work/out.v"
+done
+
+printf '\nWhole commands on a document window (1024 x 768 view): picture made, installed, shown and recorded\n'
+for name in rotate30 rotate90 fliphor; do
+    printf '  window/%-12s %8.1f ms\n' "$name" "$(ours_ms "window/$name")"
 done

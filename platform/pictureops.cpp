@@ -65,6 +65,20 @@ template <typename T> void copyRow(T* dest, const T* source, int width, bool rev
         std::memcpy(dest, source, size_t(width) * sizeof(T));
         return;
     }
+    if constexpr (sizeof(T) == 4) {
+        // Four pixels at a time: reversing each group of four in a register keeps the copy at the
+        // speed of a plain one.
+        int i = 0;
+        for (; i + 4 <= width; i += 4) {
+            const T* from = source + width - i - 4;
+            T group[4];
+            std::memcpy(group, from, sizeof group);
+            const T reversed[4] = {group[3], group[2], group[1], group[0]};
+            std::memcpy(dest + i, reversed, sizeof reversed);
+        }
+        std::reverse_copy(source, source + width - i, dest + i);
+        return;
+    }
     std::reverse_copy(source, source + width, dest);
 }
 
@@ -72,11 +86,20 @@ template <typename T> void copyRow(T* dest, const T* source, int width, bool rev
 PicturePtr mirrored(const Picture& picture, bool flipColumns, bool flipRows) {
     const int width = picture.width(), height = picture.height();
     return transformed(picture, width, height, [&]<typename T>(QImage& dest, const QImage& source) {
-        for (int v = 0; v < height; ++v) {
-            const int y = flipRows ? height - 1 - v : v;
-            copyRow(reinterpret_cast<T*>(dest.scanLine(v)),
-                    reinterpret_cast<const T*>(source.constScanLine(y)), width, flipColumns);
-        }
+        uchar* const destBits = dest.bits(); // detached once, before the threads take rows
+        const qsizetype destStride = dest.bytesPerLine();
+        // Moving pixels is bound by memory bandwidth, which a few threads fill.
+        constexpr unsigned kThreads = 4;
+        forRowRanges(
+            height, qint64(width) * height,
+            [&](int first, int end) {
+                for (int v = first; v < end; ++v) {
+                    const int y = flipRows ? height - 1 - v : v;
+                    copyRow(reinterpret_cast<T*>(destBits + v * destStride),
+                            reinterpret_cast<const T*>(source.constScanLine(y)), width, flipColumns);
+                }
+            },
+            kThreads);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 using namespace testing_pictures;
@@ -78,6 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"mirrorVertical", platform::mirrorVertical, false,
                                [](int x, int y, int, int h) { return QPoint(x, h - 1 - y); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExactTurn, LargeMirrorsMatchARowByRowReversal) {
+    // Past the size that splits the work over threads, with a width that is no multiple of four.
+    auto source = Picture::create(1031, 1100);
+    fillNoise(*source, 5);
+    const QImage& in = std::as_const(*source).image();
+    const QImage horizontal = platform::mirrorHorizontal(*source)->image();
+    const QImage vertical = platform::mirrorVertical(*source)->image();
+    for (int y = 0; y < in.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        const auto* flipped = reinterpret_cast<const QRgb*>(horizontal.constScanLine(y));
+        for (int x = 0; x < in.width(); ++x)
+            ASSERT_EQ(flipped[x], row[in.width() - 1 - x]) << x << "," << y;
+        ASSERT_EQ(std::memcmp(vertical.constScanLine(in.height() - 1 - y), row, size_t(in.width()) * 4), 0)
+            << y;
+    }
+}
 
 TEST(ExactTurn, LargeQuarterTurnsRoundTrip) {
     // Larger than one cache tile in both directions, with ragged edges.
