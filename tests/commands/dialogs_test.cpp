@@ -173,7 +173,7 @@ TEST_F(CommandDialogs, CanvasSizeShowsTheAnchorPickedLastAndPicksCellsByDrag) {
     dialog->NewHeightEditField->setText("768");
     EXPECT_EQ(dialog->NewSizeGroupBox->caption(), "New Size: 2.3 MB");
     EXPECT_TRUE(dialog->CropAnchorCanvas_MouseDown(10, 10));
-    EXPECT_EQ(TessivarModule::cropAnchor, 1); // a plain click picks the cell
+    EXPECT_EQ(TessivarModule::cropAnchor, 1);     // a plain click picks the cell
     dialog->CropAnchorCanvas->pressMouse(35, 60); // through the canvas, as Qt delivers it
     EXPECT_EQ(TessivarModule::cropAnchor, 8);
     dialog->CropAnchorCanvas->releaseMouse(35, 60);
