@@ -14,9 +14,6 @@ class PushButton;
 class NewPictureDialog : public platform::Window {
     Q_OBJECT
 public:
-    static constexpr int kMinimumSize = 1;
-    static constexpr int kMaximumSize = 2047;
-
     platform::EditField* NameEditField = nullptr;
     platform::GroupBox* NewSizeGroupBox = nullptr;
     platform::EditField* NewWidthEditField = nullptr;
@@ -38,9 +35,6 @@ protected:
 
     void layout() override;
     void bindEvents() override;
-
-private:
-    void updateSizeCaption();
 };
 
 // The New dialog that is open, else a new one built from its layout (not yet shown).

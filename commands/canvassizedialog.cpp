@@ -3,6 +3,7 @@
 #include "app/tessivarimages.h"
 #include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
+#include "commands/sizefields.h"
 #include "platform/controls.h"
 
 #include <QPointer>
@@ -29,16 +30,7 @@ void CanvasSizeDialog::layout() {
         .visible = false, // the modal showing shows it
     };
     auto controls = sharedControls(180);
-    controls.push_back({.kind = ControlKind::StaticText,
-                        .name = "AnchorText",
-                        .left = 56,
-                        .top = 209,
-                        .width = 120,
-                        .height = 20,
-                        .parent = "NewSizeGroupBox",
-                        .text = "Anchor:",
-                        .textSize = 13,
-                        .align = TextAlign::Right});
+    controls.push_back(commands::sizeRowCaption("AnchorText", "NewSizeGroupBox", 56, 209, "Anchor:"));
     controls.push_back({.kind = ControlKind::Canvas,
                         .name = "CropAnchorCanvas",
                         .left = 182,

@@ -1,29 +1,16 @@
 #pragma once
 
-#include "platform/window.h"
-
-namespace platform {
-class EditField;
-class PushButton;
-class Slider;
-class StaticText;
-} // namespace platform
+#include "commands/percentdialog.h"
 
 // The Fade dialog: an opacity slider 0..100 and its number field, starting at the stored opacity;
 // every change stores it and previews on the picture of TessivarModule::targetWindow. OK and Cancel
 // answer in TessivarModule::continueWithFade; closing it any other way counts as Cancel.
-class FadeDialog : public platform::Window {
+class FadeDialog : public PercentDialog {
     Q_OBJECT
 public:
-    platform::PushButton* OKButton = nullptr;
-    platform::PushButton* CancelButton = nullptr;
-    platform::StaticText* StaticText1 = nullptr;
     platform::EditField* OpacityEditField = nullptr;
-    platform::StaticText* StaticText2 = nullptr;
     platform::Slider* OpacitySlider = nullptr;
 
-    void OKButton_Action();
-    void CancelButton_Action();
     void OpacityEditField_Open();
     void OpacityEditField_TextChange();
     void OpacitySlider_ValueChanged();

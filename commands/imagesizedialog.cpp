@@ -53,29 +53,30 @@ void ImageSizeDialog::bindEvents() {
 }
 
 void ImageSizeDialog::NewWidthEditField_TextChange() {
-    const int currentWidth = TessivarModule::currentWidth, currentHeight = TessivarModule::currentHeight;
-    if (ConstrainProportionsCheckBox && ConstrainProportionsCheckBox->value() && currentWidth > 0 &&
-        currentHeight > 0) {
-        const double width = Val(NewWidthEditField->text());
-        const double height = Val(NewHeightEditField->text());
-        if (commands::outOfProportion(width, height, currentWidth, currentHeight))
-            NewHeightEditField->setText(commands::proportionalFieldText(
-                commands::proportionalHeight(width, currentWidth, currentHeight)));
-    }
+    keepProportions(true);
     updateNewSizeCaption();
 }
 
 void ImageSizeDialog::NewHeightEditField_TextChange() {
-    const int currentWidth = TessivarModule::currentWidth, currentHeight = TessivarModule::currentHeight;
-    if (ConstrainProportionsCheckBox && ConstrainProportionsCheckBox->value() && currentWidth > 0 &&
-        currentHeight > 0) {
-        const double width = Val(NewWidthEditField->text());
-        const double height = Val(NewHeightEditField->text());
-        if (commands::outOfProportion(width, height, currentWidth, currentHeight))
-            NewWidthEditField->setText(commands::proportionalFieldText(
-                commands::proportionalWidth(height, currentWidth, currentHeight)));
-    }
+    keepProportions(false);
     updateNewSizeCaption();
+}
+
+void ImageSizeDialog::keepProportions(bool widthTyped) {
+    const int currentWidth = TessivarModule::currentWidth, currentHeight = TessivarModule::currentHeight;
+    if (!ConstrainProportionsCheckBox || !ConstrainProportionsCheckBox->value() || currentWidth <= 0 ||
+        currentHeight <= 0)
+        return;
+    const double width = Val(NewWidthEditField->text());
+    const double height = Val(NewHeightEditField->text());
+    if (!commands::outOfProportion(width, height, currentWidth, currentHeight))
+        return;
+    if (widthTyped)
+        NewHeightEditField->setText(commands::proportionalFieldText(
+            commands::proportionalHeight(width, currentWidth, currentHeight)));
+    else
+        NewWidthEditField->setText(commands::proportionalFieldText(
+            commands::proportionalWidth(height, currentWidth, currentHeight)));
 }
 
 void ImageSizeDialog::ConstrainProportionsCheckBox_Open() {

@@ -30,6 +30,11 @@ protected:
     void layout() override;
     void bindEvents() override;
     void accept(int width, int height) override;
+
+private:
+    // Rewrites the other field when the typed one leaves the proportions of the current picture
+    // (only while they are constrained).
+    void keepProportions(bool widthTyped);
 };
 
 // The Image Size dialog that is open, else a new one built from its layout (not yet shown).

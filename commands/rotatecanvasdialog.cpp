@@ -1,5 +1,6 @@
 #include "commands/rotatecanvasdialog.h"
 
+#include "app/dialogbuttons.h"
 #include "app/preferencesmodule.h"
 #include "app/tessivarmodule.h"
 #include "platform/controls.h"
@@ -27,69 +28,58 @@ const WindowSpec kWindow{
 };
 
 // In tab order: OK, Cancel, label, field, CW, CCW.
-const std::array kControls{
-    ControlSpec{.kind = ControlKind::PushButton,
-                .name = "PushButton1",
-                .left = 231,
-                .top = 80,
-                .width = 69,
-                .height = 20,
-                .text = "OK",
-                .textSize = 13,
-                .tabIndex = 0,
-                .acceptFocus = true,
-                .defaultButton = true},
-    ControlSpec{.kind = ControlKind::PushButton,
-                .name = "PushButton2",
-                .left = 150,
-                .top = 80,
-                .width = 69,
-                .height = 20,
-                .text = "Cancel",
-                .textSize = 13,
-                .tabIndex = 1,
-                .acceptFocus = true,
-                .cancelButton = true},
-    ControlSpec{.kind = ControlKind::StaticText,
-                .name = "StaticText1",
-                .left = 20,
-                .top = 15,
-                .width = 55,
-                .height = 20,
-                .text = "Angle:",
-                .textSize = 13,
-                .tabIndex = 2},
-    ControlSpec{.kind = ControlKind::EditField,
-                .name = "DegreesField",
-                .left = 68,
-                .top = 15,
-                .width = 60,
-                .height = 22,
-                .text = "30",
-                .textSize = 13,
-                .tabIndex = 3},
-    ControlSpec{.kind = ControlKind::RadioButton,
-                .name = "CWRadioButton",
-                .left = 148,
-                .top = 15,
-                .width = 110,
-                .height = 20,
-                .text = "Degrees CW",
-                .textSize = 12,
-                .tabIndex = 4,
-                .acceptFocus = true,
-                .checked = true},
-    ControlSpec{.kind = ControlKind::RadioButton,
-                .name = "CCWRadioButton",
-                .left = 148,
-                .top = 40,
-                .width = 110,
-                .height = 20,
-                .text = "Degrees CCW",
-                .textSize = 12,
-                .tabIndex = 5,
-                .acceptFocus = true},
-};
+std::array<ControlSpec, 6> controlTable() {
+    const auto [ok, cancel] = dialogButtons({.defaultName = "PushButton1",
+                                             .defaultCaption = "OK",
+                                             .defaultLeft = 231,
+                                             .cancelName = "PushButton2",
+                                             .cancelLeft = 150,
+                                             .top = 80,
+                                             .width = 69});
+    return {
+        ok,
+        cancel,
+        ControlSpec{.kind = ControlKind::StaticText,
+                    .name = "StaticText1",
+                    .left = 20,
+                    .top = 15,
+                    .width = 55,
+                    .height = 20,
+                    .text = "Angle:",
+                    .textSize = 13,
+                    .tabIndex = 2},
+        ControlSpec{.kind = ControlKind::EditField,
+                    .name = "DegreesField",
+                    .left = 68,
+                    .top = 15,
+                    .width = 60,
+                    .height = 22,
+                    .text = "30",
+                    .textSize = 13,
+                    .tabIndex = 3},
+        ControlSpec{.kind = ControlKind::RadioButton,
+                    .name = "CWRadioButton",
+                    .left = 148,
+                    .top = 15,
+                    .width = 110,
+                    .height = 20,
+                    .text = "Degrees CW",
+                    .textSize = 12,
+                    .tabIndex = 4,
+                    .acceptFocus = true,
+                    .checked = true},
+        ControlSpec{.kind = ControlKind::RadioButton,
+                    .name = "CCWRadioButton",
+                    .left = 148,
+                    .top = 40,
+                    .width = 110,
+                    .height = 20,
+                    .text = "Degrees CCW",
+                    .textSize = 12,
+                    .tabIndex = 5,
+                    .acceptFocus = true},
+    };
+}
 
 } // namespace
 
@@ -98,7 +88,7 @@ QString RotateCanvasDialog::angleNotFiniteMessage() {
 }
 
 void RotateCanvasDialog::layout() {
-    build(kWindow, kControls);
+    build(kWindow, controlTable());
     PushButton1 = find<PushButton>("PushButton1");
     PushButton2 = find<PushButton>("PushButton2");
     StaticText1 = find<StaticText>("StaticText1");

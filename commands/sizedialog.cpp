@@ -1,16 +1,27 @@
 #include "commands/sizedialog.h"
 
 #include "app/tessivarmodule.h"
-#include "commands/imagemath.h"
+#include "commands/sizefields.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
-#include "platform/seams.h"
 #include "platform/text.h"
 
 using namespace platform;
 
 std::vector<ControlSpec> SizeDialog::sharedControls(int newSizeGroupHeight) {
-    return {
+    // A current-size value beside its row caption.
+    auto currentValue = [](const char* name, int top) {
+        return ControlSpec{.kind = ControlKind::StaticText,
+                           .name = name,
+                           .left = 182,
+                           .top = top,
+                           .width = 120,
+                           .height = 20,
+                           .parent = "CurrentSizeGroupBox",
+                           .text = "0 pixels",
+                           .textSize = 13};
+    };
+    std::vector<ControlSpec> controls{
         ControlSpec{.kind = ControlKind::PushButton,
                     .name = "PushButton1",
                     .left = 375,
@@ -39,44 +50,10 @@ std::vector<ControlSpec> SizeDialog::sharedControls(int newSizeGroupHeight) {
                     .height = 86,
                     .text = "Current Size:",
                     .textSize = 13},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText3",
-                    .left = 56,
-                    .top = 47,
-                    .width = 120,
-                    .height = 20,
-                    .parent = "CurrentSizeGroupBox",
-                    .text = "Width:",
-                    .textSize = 13,
-                    .align = TextAlign::Right},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText1",
-                    .left = 182,
-                    .top = 47,
-                    .width = 120,
-                    .height = 20,
-                    .parent = "CurrentSizeGroupBox",
-                    .text = "0 pixels",
-                    .textSize = 13},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText4",
-                    .left = 56,
-                    .top = 69,
-                    .width = 120,
-                    .height = 20,
-                    .parent = "CurrentSizeGroupBox",
-                    .text = "Height:",
-                    .textSize = 13,
-                    .align = TextAlign::Right},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText2",
-                    .left = 182,
-                    .top = 69,
-                    .width = 120,
-                    .height = 20,
-                    .parent = "CurrentSizeGroupBox",
-                    .text = "0 pixels",
-                    .textSize = 13},
+        commands::sizeRowCaption("StaticText3", "CurrentSizeGroupBox", 56, 47, "Width:"),
+        currentValue("StaticText1", 47),
+        commands::sizeRowCaption("StaticText4", "CurrentSizeGroupBox", 56, 69, "Height:"),
+        currentValue("StaticText2", 69),
         ControlSpec{.kind = ControlKind::GroupBox,
                     .name = "NewSizeGroupBox",
                     .left = 20,
@@ -85,63 +62,10 @@ std::vector<ControlSpec> SizeDialog::sharedControls(int newSizeGroupHeight) {
                     .height = newSizeGroupHeight,
                     .text = "New Size:",
                     .textSize = 13},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText7",
-                    .left = 56,
-                    .top = 145,
-                    .width = 120,
-                    .height = 20,
-                    .parent = "NewSizeGroupBox",
-                    .text = "Width:",
-                    .textSize = 13,
-                    .align = TextAlign::Right},
-        ControlSpec{.kind = ControlKind::EditField,
-                    .name = "NewWidthEditField",
-                    .left = 182,
-                    .top = 145,
-                    .width = 60,
-                    .height = 22,
-                    .parent = "NewSizeGroupBox",
-                    .textSize = 12,
-                    .maxLength = 5},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText5",
-                    .left = 248,
-                    .top = 145,
-                    .width = 80,
-                    .height = 20,
-                    .parent = "NewSizeGroupBox",
-                    .text = "Pixels",
-                    .textSize = 13},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText8",
-                    .left = 56,
-                    .top = 175,
-                    .width = 120,
-                    .height = 20,
-                    .parent = "NewSizeGroupBox",
-                    .text = "Height:",
-                    .textSize = 13,
-                    .align = TextAlign::Right},
-        ControlSpec{.kind = ControlKind::EditField,
-                    .name = "NewHeightEditField",
-                    .left = 182,
-                    .top = 175,
-                    .width = 60,
-                    .height = 22,
-                    .parent = "NewSizeGroupBox",
-                    .textSize = 12,
-                    .maxLength = 5},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText6",
-                    .left = 248,
-                    .top = 175,
-                    .width = 80,
-                    .height = 20,
-                    .parent = "NewSizeGroupBox",
-                    .text = "Pixels",
-                    .textSize = 13},
     };
+    const auto rows = commands::newSizeRows({.left = 56, .widthTop = 145, .heightTop = 175});
+    controls.insert(controls.end(), rows.begin(), rows.end());
+    return controls;
 }
 
 void SizeDialog::buildSizeDialog(const WindowSpec& window, const std::vector<ControlSpec>& controls) {
@@ -200,23 +124,15 @@ void SizeDialog::NewHeightEditField_TextChange() {
 }
 
 void SizeDialog::updateNewSizeCaption() {
-    NewSizeGroupBox->setCaption(
-        "New Size: " +
-        TessivarModule::calculateFileSize(Val(NewWidthEditField->text()), Val(NewHeightEditField->text())));
+    commands::showNewSize(*NewSizeGroupBox, *NewWidthEditField, *NewHeightEditField);
 }
 
 void SizeDialog::PushButton1_Action() {
-    const double width = Val(NewWidthEditField->text());
-    const double height = Val(NewHeightEditField->text());
-    if (!commands::sizesAccepted(width, height)) {
-        MsgBox(commands::sizeOutOfRangeMessage());
-        NewWidthEditField->setText(Str(commands::clampSize(Val(NewWidthEditField->text()))));
-        // Read again: rewriting the width may have changed the height (kept proportions).
-        NewHeightEditField->setText(Str(commands::clampSize(Val(NewHeightEditField->text()))));
+    const std::optional<QSize> size = commands::acceptedSize(*NewWidthEditField, *NewHeightEditField);
+    if (!size)
         return;
-    }
     setApplicationBusy(true);
-    accept(toInt(width), toInt(height));
+    accept(size->width(), size->height());
     close();
 }
 

@@ -5,8 +5,6 @@
 #include "document/paintingwindow.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
 
 #include <array>
 
@@ -17,8 +15,8 @@ const QString kQuestion = QStringLiteral("Do you want to save changes to this do
 using platform::ControlKind;
 using platform::ControlSpec;
 
-const std::array<ControlSpec, 6>& controlTable() {
-    static const std::array<ControlSpec, 6> table{{
+std::array<ControlSpec, 6> controlTable(const std::array<ControlSpec, 2>& answerButtons) {
+    return {{
         {.kind = ControlKind::Canvas,
          .name = "Canvas1",
          .left = 20,
@@ -54,30 +52,9 @@ const std::array<ControlSpec, 6>& controlTable() {
          .textSize = 13,
          .tabIndex = 2,
          .acceptFocus = true},
-        {.kind = ControlKind::PushButton,
-         .name = "PushButton2",
-         .left = 260,
-         .top = 93,
-         .width = 78,
-         .height = 20,
-         .text = "Cancel",
-         .textSize = 13,
-         .tabIndex = 1,
-         .acceptFocus = true,
-         .cancelButton = true},
-        {.kind = ControlKind::PushButton,
-         .name = "PushButton1",
-         .left = 355,
-         .top = 93,
-         .width = 78,
-         .height = 20,
-         .text = "Save",
-         .textSize = 13,
-         .tabIndex = 0,
-         .acceptFocus = true,
-         .defaultButton = true},
+        answerButtons[0],
+        answerButtons[1],
     }};
-    return table;
 }
 
 } // namespace
@@ -95,43 +72,35 @@ void SaveChangesWindow::layout() {
     spec.placement = platform::Placement::CenteredOnParent;
     spec.resizable = false;
     spec.visible = false; // shown by the modal showing
-    build(spec, controlTable());
+    build(spec, controlTable(answerButtons(QStringLiteral("Save"), 260, 93)));
+    findQuestionControls();
     Canvas1 = find<platform::Canvas>("Canvas1");
-    StaticText1 = find<platform::StaticText>("StaticText1");
-    StaticText2 = find<platform::StaticText>("StaticText2");
     PushButton3 = find<platform::PushButton>("PushButton3");
-    PushButton2 = find<platform::PushButton>("PushButton2");
-    PushButton1 = find<platform::PushButton>("PushButton1");
 }
 
 void SaveChangesWindow::bindEvents() {
-    PushButton1->action = [this] { PushButton1_Action(); };
-    PushButton2->action = [this] { PushButton2_Action(); };
+    QuestionDialog::bindEvents();
     PushButton3->action = [this] { PushButton3_Action(); };
     StaticText1->open = [this] { StaticText1_Open(); };
     Canvas1->paint = [this](platform::Graphics& g) { Canvas1_Paint(g); };
 }
 
-void SaveChangesWindow::answer(const QString& state) {
-    TessivarModule::saveChangesState = state;
-    answered_ = true;
-    close();
-}
-
-void SaveChangesWindow::PushButton1_Action() {
-    answer(QStringLiteral("Save"));
-}
-
-void SaveChangesWindow::PushButton2_Action() {
-    answer(QStringLiteral("Cancel"));
+void SaveChangesWindow::record(Answer answer) {
+    switch (answer) {
+    case Answer::Default:
+        TessivarModule::saveChangesState = QStringLiteral("Save");
+        break;
+    case Answer::Cancel:
+        TessivarModule::saveChangesState = QStringLiteral("Cancel");
+        break;
+    case Answer::DontSave:
+        TessivarModule::saveChangesState = QStringLiteral("Don't Save");
+        break;
+    }
 }
 
 void SaveChangesWindow::PushButton3_Action() {
     performDontSaveButtonAction();
-}
-
-void SaveChangesWindow::performDontSaveButtonAction() {
-    answer(QStringLiteral("Don't Save"));
 }
 
 void SaveChangesWindow::StaticText1_Open() {
@@ -141,18 +110,6 @@ void SaveChangesWindow::StaticText1_Open() {
 void SaveChangesWindow::Canvas1_Paint(platform::Graphics& g) {
     if (TessivarImages::appIcon64)
         g.drawPicture(*TessivarImages::appIcon64, 0, 0);
-}
-
-bool SaveChangesWindow::eventKeyDown(const QString& key) {
-    if (platform::textEquals(key, QStringLiteral("D")) && platform::Keyboard::AsyncCommandKey())
-        performDontSaveButtonAction();
-    return false;
-}
-
-void SaveChangesWindow::eventClose() {
-    // Closed without an answer (its close box): keep the document open.
-    if (!answered_)
-        TessivarModule::saveChangesState = QStringLiteral("Cancel");
 }
 
 SaveChangesWindow* saveChangesWindow() {

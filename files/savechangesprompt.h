@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/questiondialog.h"
 #include "document/savechangesprompt.h" // showSaveChangesPrompt
-#include "platform/window.h"
 
 #include <QString>
 
@@ -11,32 +11,24 @@ namespace platform {
 class Canvas;
 class Graphics;
 class PushButton;
-class StaticText;
 } // namespace platform
 
 // The question asked before a window with unsaved changes closes. It knows nothing of the
 // document: it leaves its answer, "Save", "Cancel" or "Don't Save", in
 // TessivarModule::saveChangesState and closes. Return answers "Save", Escape "Cancel",
 // Command-D "Don't Save"; closing it any other way (its close box) answers "Cancel".
-class SaveChangesWindow : public platform::Window {
+class SaveChangesWindow : public QuestionDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 453;
     static constexpr int kHeight = 133;
 
     platform::Canvas* Canvas1 = nullptr;
-    platform::StaticText* StaticText1 = nullptr;
-    platform::StaticText* StaticText2 = nullptr;
     platform::PushButton* PushButton3 = nullptr; // Don't Save
-    platform::PushButton* PushButton2 = nullptr; // Cancel
-    platform::PushButton* PushButton1 = nullptr; // Save
 
-    void PushButton1_Action();
-    void PushButton2_Action();
     void PushButton3_Action();
     void StaticText1_Open();
     void Canvas1_Paint(platform::Graphics& g);
-    void performDontSaveButtonAction();
 
 protected:
     SaveChangesWindow() = default;
@@ -44,12 +36,7 @@ protected:
 
     void layout() override;
     void bindEvents() override;
-    bool eventKeyDown(const QString& key) override;
-    void eventClose() override;
-
-private:
-    void answer(const QString& state);
-    bool answered_ = false;
+    void record(Answer answer) override;
 };
 
 // The prompt that is open, or a new one built from its layout (not yet shown).

@@ -2,10 +2,11 @@
 
 #include "app/tessivarmodule.h"
 #include "platform/controls.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
 
 #include <QPointer>
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -24,9 +25,9 @@ platform::WindowSpec windowSpec() {
     return spec;
 }
 
-const std::vector<platform::ControlSpec>& controlTable() {
+std::vector<platform::ControlSpec> controlTable(const std::array<platform::ControlSpec, 2>& answerButtons) {
     using platform::ControlKind;
-    static const std::vector<platform::ControlSpec> table{
+    return {
         {.kind = ControlKind::StaticText,
          .name = "StaticText1",
          .left = 20,
@@ -46,30 +47,9 @@ const std::vector<platform::ControlSpec>& controlTable() {
          .height = 20,
          .text = "This operation is not undoable.",
          .textSize = 11},
-        {.kind = ControlKind::PushButton,
-         .name = "PushButton2",
-         .left = 150,
-         .top = 78,
-         .width = 78,
-         .height = 20,
-         .text = "Cancel",
-         .textSize = 13,
-         .tabIndex = 1,
-         .acceptFocus = true,
-         .cancelButton = true},
-        {.kind = ControlKind::PushButton,
-         .name = "PushButton1",
-         .left = 245,
-         .top = 78,
-         .width = 78,
-         .height = 20,
-         .text = "Reset",
-         .textSize = 13,
-         .tabIndex = 0,
-         .acceptFocus = true,
-         .defaultButton = true},
+        answerButtons[0],
+        answerButtons[1],
     };
-    return table;
 }
 
 } // namespace
@@ -81,42 +61,10 @@ ResetColorPaletteDialog* resetColorPaletteDialog() {
 }
 
 void ResetColorPaletteDialog::layout() {
-    build(windowSpec(), controlTable());
-    PushButton1 = find<platform::PushButton>("PushButton1");
-    PushButton2 = find<platform::PushButton>("PushButton2");
+    build(windowSpec(), controlTable(answerButtons("Reset", 150, 78)));
+    findQuestionControls();
 }
 
-void ResetColorPaletteDialog::bindEvents() {
-    PushButton1->action = [this] { PushButton1_Action(); };
-    PushButton2->action = [this] { PushButton2_Action(); };
-}
-
-void ResetColorPaletteDialog::PushButton1_Action() {
-    answer(true);
-}
-
-void ResetColorPaletteDialog::PushButton2_Action() {
-    answer(false);
-}
-
-void ResetColorPaletteDialog::performDontSaveButtonAction() {
-    answer(false);
-}
-
-bool ResetColorPaletteDialog::eventKeyDown(const QString& key) {
-    if (platform::textEquals(key, "D") && platform::Keyboard::AsyncCommandKey())
-        performDontSaveButtonAction();
-    return false;
-}
-
-void ResetColorPaletteDialog::eventClose() {
-    // Closed by its close box: the answer of an earlier showing must not reset the palette again.
-    if (!answered_)
-        TessivarModule::resetColorPalette = false;
-}
-
-void ResetColorPaletteDialog::answer(bool reset) {
-    TessivarModule::resetColorPalette = reset;
-    answered_ = true;
-    close();
+void ResetColorPaletteDialog::record(Answer answer) {
+    TessivarModule::resetColorPalette = answer == Answer::Default;
 }
