@@ -1,5 +1,6 @@
 #include "app/tessivarmodule.h"
 
+#include "files/printing.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,7 @@ void reset() {
     documentIsBeingOpenedExternally = false;
     targetWindow.clear();
     exportSourceWindow.clear();
+    myPrinterSetup.reset();
     myPrinterSetupSettings.clear();
     currentWidth = 0;
     currentHeight = 0;

@@ -9,7 +9,9 @@ std::vector<std::pair<QString, bool>> decide(const Input& in) {
     };
     set("EditUndo", in.currentUndoState > 1);
     set("EditRedo", in.currentUndoState < in.lastState);
-    set("EditFade", in.lastState > 1 && in.lastState - 1 <= in.currentUndoState && in.newestStatesSameSize);
+    // Fade blends the state shown with the one before it, so those two must exist and match in size.
+    set("EditFade",
+        in.currentUndoState > 1 && in.lastState - 1 <= in.currentUndoState && in.shownStatesSameSize);
     const bool selectionVisible = in.selectionExists && !in.marchingAntsHidden;
     for (const char* name : {"EditDeselect", "EditCopy", "EditCut", "EditClear",
                              "EditTransformFlipHorizontal", "EditTransformFlipVertical"})

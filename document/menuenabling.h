@@ -10,8 +10,8 @@ namespace menuenabling {
 
 struct Input {
     int currentUndoState = 0;
-    int lastState = 0;                 // the history's last index
-    bool newestStatesSameSize = false; // the pictures of the states at lastState and lastState - 1
+    int lastState = 0;                // the history's last index
+    bool shownStatesSameSize = false; // the pictures of the states at currentUndoState and the one before
     bool selectionExists = false;
     bool marchingAntsHidden = false;
     int selectionWidth = 0;

@@ -51,13 +51,15 @@ constexpr Binding kBindings[] = {
     {"EditTransformFlipVertical", &PaintingWindow::_EditTransformFlipVertical_Action},
 };
 
-bool newestStatesSameSize(const PaintingWindow& w) {
-    const size_t n = w.history.size();
-    if (n < 3 || !w.history[n - 1] || !w.history[n - 2])
+// The state shown and the one before it, the pair that Fade blends.
+bool shownStatesSameSize(const PaintingWindow& w) {
+    const int shown = w.currentUndoState;
+    if (shown < 2 || size_t(shown) >= w.history.size() || !w.history[size_t(shown)] ||
+        !w.history[size_t(shown - 1)])
         return false;
-    const platform::Picture* newest = w.history[n - 1]->statePicture.get();
-    const platform::Picture* before = w.history[n - 2]->statePicture.get();
-    return newest && before && newest->width() == before->width() && newest->height() == before->height();
+    const platform::Picture* current = w.history[size_t(shown)]->statePicture.get();
+    const platform::Picture* before = w.history[size_t(shown - 1)]->statePicture.get();
+    return current && before && current->width() == before->width() && current->height() == before->height();
 }
 
 } // namespace
@@ -73,7 +75,7 @@ void PaintingWindow::eventEnableMenuItems() {
         const menuenabling::Input in{
             .currentUndoState = currentUndoState,
             .lastState = int(history.size()) - 1,
-            .newestStatesSameSize = newestStatesSameSize(*this),
+            .shownStatesSameSize = shownStatesSameSize(*this),
             .selectionExists = selectionExists,
             .marchingAntsHidden = marchingAntsShouldBeHidden,
             .selectionWidth = selectionWidth,

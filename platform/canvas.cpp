@@ -188,6 +188,7 @@ void Canvas::pressMouse(int x, int y) {
     if (!capture)
         return;
     dragging_ = true;
+    dragged_ = false;
     capturingCanvases().insert(this);
     repeat_->start();
 }
@@ -196,6 +197,7 @@ void Canvas::moveMouse(int x, int y) {
     last_ = QPoint(x, y);
     if (dragging_) {
         QScopedValueRollback<bool> inside(inDrag_, true);
+        dragged_ = true;
         if (mouseDrag)
             guarded("canvas MouseDrag", [this, x, y] { mouseDrag(x, y); });
     } else if (mouseMove) {
@@ -208,6 +210,7 @@ void Canvas::repeatDrag() {
         return;
     const QPoint p = last_;
     QScopedValueRollback<bool> inside(inDrag_, true);
+    dragged_ = true;
     guarded("canvas MouseDrag", [this, p] { mouseDrag(p.x(), p.y()); });
 }
 

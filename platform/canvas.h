@@ -52,6 +52,9 @@ public:
     void releaseMouse(int x, int y);
     void repeatDrag(); // the repeat timer's tick: MouseDrag at the last point
     bool isDragging() const { return dragging_; }
+    // Whether MouseDrag was raised since the last accepted press; a click released before the first
+    // repeat gets none.
+    bool draggedSincePress() const { return dragged_; }
 
     // The region Qt last painted (for tests of partial repaints).
     QRegion lastPaintedRegion() const { return lastPainted_; }
@@ -76,6 +79,7 @@ private:
     QRegion lastPainted_;
     bool dragging_ = false;
     bool inDrag_ = false; // a MouseDrag handler is running
+    bool dragged_ = false;
     bool remaking_ = false;
     bool stale_ = true;
 };

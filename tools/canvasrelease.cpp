@@ -1,6 +1,7 @@
 // The release: commits a previewed line or shape, records the gesture and restores the tool.
 #include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
+#include "platform/canvas.h"
 #include "platform/checkbox.h"
 #include "platform/graphics.h"
 #include "platform/timer.h"
@@ -52,8 +53,13 @@ void commitStroke(PaintingWindow& w, const QString& tool, bool line) {
 
 } // namespace
 
-void PaintingWindow::Canvas1_MouseUp(int, int) {
+void PaintingWindow::Canvas1_MouseUp(int x, int y) {
     try {
+        // The pencil and the eyedropper act in the drag events; a click released before the first
+        // of them still leaves its dot or picks its colour, as a click held a moment longer does.
+        if (Canvas1 && !Canvas1->draggedSincePress() &&
+            (isTool(currentTool, kPencilTool) || isTool(currentTool, kEyedropperTool)))
+            Canvas1_MouseDrag(x, y);
         if (lineIsBeingDrawn) {
             lineIsBeingDrawn = false;
             commitStroke(*this, currentTool, true);

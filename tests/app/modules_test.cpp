@@ -1,6 +1,7 @@
 #include "app/preferencesmodule.h"
 #include "app/tessivarimages.h"
 #include "app/tessivarmodule.h"
+#include "files/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,14 @@ TEST(PreferencesModule, DefaultsAfterLoadingThemAndZeroBefore) {
     for (const QString& slot : PreferencesModule::recentItems)
         EXPECT_TRUE(slot.isEmpty());
     PreferencesModule::reset();
+}
+
+TEST(TessivarModule, ResetForgetsThePageSetup) {
+    TessivarModule::myPrinterSetup.emplace();
+    TessivarModule::myPrinterSetupSettings = TessivarModule::myPrinterSetup->setupString();
+    TessivarModule::reset();
+    EXPECT_FALSE(TessivarModule::myPrinterSetup);
+    EXPECT_TRUE(TessivarModule::myPrinterSetupSettings.isEmpty());
 }
 
 class EditorImages : public ::testing::Test {

@@ -97,6 +97,31 @@ TEST_F(MenusTest, EnablingFollowsTheDocumentsState) {
     EXPECT_TRUE(w->isNoLongerABlankNewDocument);
 }
 
+// Fade blends the state shown with the one before it, so its item follows that pair, not the
+// two newest states.
+TEST_F(MenusTest, FadeFollowsTheStateShownAndTheOneBeforeIt) {
+    const auto fadeAfterUndos = [](PaintingWindow* w, int undos) {
+        for (int i = 0; i < undos; ++i)
+            w->_EditUndo_Action();
+        menuItem("EditFade")->setEnabled(!menuItem("EditFade")->enabled()); // the pass must set it
+        w->runEnableMenuItems();
+        return enabled("EditFade");
+    };
+    PaintingWindow* resized = openBlank(20, 10);
+    mark(*resized, 1, 1);
+    resized->appendCurrentStateToHistory(); // state 2, the size of state 1
+    resized->setPTo(Picture::create(30, 10));
+    resized->appendCurrentStateToHistory(); // state 3, wider
+    EXPECT_FALSE(fadeAfterUndos(resized, 0)) << "states 3 and 2 differ in size";
+    EXPECT_TRUE(fadeAfterUndos(resized, 1)) << "states 2 and 1 match";
+
+    PaintingWindow* undone = openBlank(20, 10);
+    mark(*undone, 1, 1);
+    undone->appendCurrentStateToHistory();
+    EXPECT_TRUE(fadeAfterUndos(undone, 0));
+    EXPECT_FALSE(fadeAfterUndos(undone, 1)) << "nothing before state 1";
+}
+
 TEST_F(MenusTest, TheFrontDocumentsEntryIsCheckedAndClosingRemovesOnlyItsOwn) {
     PaintingWindow* windows[3];
     for (PaintingWindow*& w : windows) {

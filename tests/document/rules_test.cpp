@@ -40,7 +40,7 @@ States statesOf(const Input& in) {
 }
 
 Input newDocument() {
-    return {.currentUndoState = 1, .lastState = 1, .newestStatesSameSize = false, .zoom = 1};
+    return {.currentUndoState = 1, .lastState = 1, .shownStatesSameSize = false, .zoom = 1};
 }
 
 TEST(MenuEnablingTest, ItemsSetInEveryPass) {
@@ -68,14 +68,16 @@ TEST(MenuEnablingTest, RulesByState) {
     };
     Input changed = newDocument();
     changed.currentUndoState = changed.lastState = 2;
-    changed.newestStatesSameSize = true;
+    changed.shownStatesSameSize = true;
     Input undone = changed;
     undone.currentUndoState = 1;
     Input threeUndoneTwice = changed;
     threeUndoneTwice.lastState = 3;
     threeUndoneTwice.currentUndoState = 1;
+    Input threeUndoneOnce = changed;
+    threeUndoneOnce.lastState = 3;
     Input resized = changed;
-    resized.newestStatesSameSize = false;
+    resized.shownStatesSameSize = false;
     Input selection = newDocument();
     selection.selectionExists = true;
     selection.selectionWidth = 10;
@@ -103,7 +105,9 @@ TEST(MenuEnablingTest, RulesByState) {
 
     const Case cases[] = {
         {"one change", changed, {{"EditUndo", true}, {"EditRedo", false}, {"EditFade", true}}},
-        {"undone", undone, {{"EditUndo", false}, {"EditRedo", true}, {"EditFade", true}}},
+        // Back at the first state there is no earlier one to blend with.
+        {"undone", undone, {{"EditUndo", false}, {"EditRedo", true}, {"EditFade", false}}},
+        {"one back of three", threeUndoneOnce, {{"EditUndo", true}, {"EditRedo", true}, {"EditFade", true}}},
         {"two back of three",
          threeUndoneTwice,
          {{"EditUndo", false}, {"EditRedo", true}, {"EditFade", false}}},

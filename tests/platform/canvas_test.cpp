@@ -65,6 +65,22 @@ TEST_F(CanvasTest, DragRepeatsWhileHeldWithCoordinatesOutsideThenUp) {
                                    "Up -31,401", "Move 7,8"}));
 }
 
+// A click released before the first repeat gets no drag; the canvas tells its MouseUp so.
+TEST_F(CanvasTest, TellsWhetherTheGestureGotADrag) {
+    bool draggedAtUp = true;
+    canvas->mouseUp = [&](int, int) { draggedAtUp = canvas->draggedSincePress(); };
+    canvas->pressMouse(5, 6);
+    canvas->releaseMouse(5, 6);
+    EXPECT_FALSE(draggedAtUp);
+    canvas->pressMouse(5, 6);
+    canvas->repeatDrag();
+    canvas->releaseMouse(5, 6);
+    EXPECT_TRUE(draggedAtUp);
+    canvas->pressMouse(5, 6); // each press starts afresh
+    canvas->releaseMouse(5, 6);
+    EXPECT_FALSE(draggedAtUp);
+}
+
 TEST_F(CanvasTest, MouseDownReturningFalseGetsNoDragOrUp) {
     capture = false;
     canvas->pressMouse(5, 6);

@@ -43,8 +43,8 @@ protected:
     }
     // The pointer events, at picture points.
     void move(PaintingWindow& w, int x, int y) {
-        const QPoint c = onCanvas(w, x, y);
-        w.Canvas1->moveMouse(c.x(), c.y());
+        pointer = onCanvas(w, x, y);
+        w.Canvas1->moveMouse(pointer.x(), pointer.y());
     }
     void press(PaintingWindow& w, int x, int y) {
         move(w, x, y);
@@ -53,9 +53,10 @@ protected:
         w.Canvas1->pressMouse(c.x(), c.y());
     }
     void drag(PaintingWindow& w, int x, int y) { move(w, x, y); }
+    // The release, where the pointer was moved last.
     void release(PaintingWindow& w) {
         platform::Keyboard::setMouseDown(false);
-        w.Canvas1->releaseMouse(w.cursorPositionX, w.cursorPositionY);
+        w.Canvas1->releaseMouse(pointer.x(), pointer.y());
     }
     // The part of the canvas that shows the picture, at zoom 1.
     static QImage pictureOnCanvas(PaintingWindow& w) {
@@ -87,6 +88,7 @@ protected:
     static QSet<std::pair<int, int>> marked(PaintingWindow& w) { return marked(w.p->image()); }
 
     qint64 ticks = 1000;
+    QPoint pointer; // canvas point of the last pointer event
 };
 
 } // namespace paintingtest

@@ -143,6 +143,50 @@ TEST_F(Strokes, ClickWithoutMotionRecordsAStateButDrawsNoShape) {
     EXPECT_TRUE(w.changesHaveBeenMadeSinceFileWasLastSaved);
 }
 
+// A press released before the canvas repeats its first drag acts as a slow click at that point:
+// the pencil leaves its dot (clipped to the picture), the eyedropper picks, one state is recorded.
+TEST_F(Strokes, AQuickClickActsAsASlowOne) {
+    struct Click {
+        const QString& tool;
+        int thickness;
+        QPoint at;     // picture point
+        int dotPixels; // pencil pixels the click leaves in the picture
+    };
+    const Click clicks[] = {
+        {kPencilTool, 1, {20, 30}, 1},       {kPencilTool, 12, {20, 30}, 144},
+        {kPencilTool, 12, {-3, 40}, 3 * 12}, // half off the left edge: columns 0 to 2
+        {kPencilTool, 1, {-15, 40}, 0},      {kEyedropperTool, 1, {10, 10}, 0},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.tool.toStdString() + " " + std::to_string(c.thickness) + " at " +
+                     std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        PaintingWindow* made[2] = {};
+        for (PaintingWindow*& w : made) {
+            w = window();
+            ASSERT_GT(w->canvasXStart, 15) << "the click beside the picture lands on the canvas";
+            mark(*w, 10, 10, RGB(1, 2, 3));
+            w->updateCanvas();
+            choose(*w, c.tool);
+            w->setCurrentToolThicknessTo(c.thickness);
+        }
+        PaintingWindow& quick = *made[0];
+        PaintingWindow& slow = *made[1];
+        const int states = quick.currentUndoState;
+        press(quick, c.at.x(), c.at.y());
+        release(quick);
+        gesture(slow, c.at, {});
+
+        EXPECT_EQ(marked(quick).size(), c.dotPixels + 1) << "the dot and the mark";
+        EXPECT_EQ(marked(quick), marked(slow));
+        EXPECT_EQ(quick.currentUndoState, slow.currentUndoState);
+        EXPECT_EQ(quick.currentUndoState, states + (c.tool == kPencilTool ? 1 : 0));
+        EXPECT_EQ(quick.currentForegroundColor, c.tool == kEyedropperTool ? RGB(1, 2, 3) : RGB(0, 0, 0));
+        EXPECT_EQ(quick.currentForegroundColor, slow.currentForegroundColor);
+        quick.close();
+        slow.close();
+    }
+}
+
 TEST_F(Strokes, UndoTakesBackAStroke) {
     PaintingWindow& w = *window();
     gesture(w, {5, 5}, {{50, 50}});
