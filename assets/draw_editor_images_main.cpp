@@ -1,7 +1,7 @@
 // Draws the editor's own pictures and cursors into a resources folder:
 //   draw_editor_images <resources folder> [--preview <folder>]
-// writes "Editor Images/*.pct" and "Cursors/cursor<id>.png" under the resources folder, and with
-// --preview also every picture as PNG, for looking at them.
+// writes "Editor Images/*.pct", "Cursors/cursor<id>.png" and the desktop icon "Icons/tessivar.png"
+// under the resources folder, and with --preview also every picture as PNG, for looking at them.
 #include "codecs/pict.h"
 #include "drawing/editor_images.h"
 
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     const QDir resources(args[1]);
     const QString imagesFolder = resources.filePath("Editor Images");
     const QString cursorsFolder = resources.filePath("Cursors");
+    const QString iconsFolder = resources.filePath("Icons");
     const QString previewFolder = args.size() == 4 ? args[3] : QString();
-    if (!makeFolder(imagesFolder) || !makeFolder(cursorsFolder) ||
+    if (!makeFolder(imagesFolder) || !makeFolder(cursorsFolder) || !makeFolder(iconsFolder) ||
         (!previewFolder.isEmpty() && !makeFolder(previewFolder)))
         return 1;
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         if (!previewFolder.isEmpty())
             ok = image.save(QDir(previewFolder).filePath(name), "PNG") && ok;
     }
+    ok = assets::desktopIcon().save(QDir(iconsFolder).filePath("tessivar.png"), "PNG") && ok;
     if (!ok)
         std::fprintf(stderr, "draw_editor_images: some pictures could not be written\n");
     return ok ? 0 : 1;

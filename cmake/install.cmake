@@ -3,10 +3,12 @@
 #   <prefix>/lib/tessivar/Resources/      its editor images and cursors
 #   <prefix>/bin/tessivar                 a symbolic link to the program, for the PATH
 #   <prefix>/share/applications/tessivar.desktop
+#   <prefix>/share/icons/hicolor/64x64/apps/tessivar.png   the icon the desktop entry names
 # The program looks for Resources/ beside its own folder; on Linux it resolves the link to its real
 # location first, so starting it through <prefix>/bin finds them.
 install(TARGETS tessivar RUNTIME DESTINATION lib/tessivar/bin)
-install(DIRECTORY ${TESSIVAR_RESOURCES_DIR}/ DESTINATION lib/tessivar/Resources)
+install(DIRECTORY ${TESSIVAR_RESOURCES_DIR}/ DESTINATION lib/tessivar/Resources PATTERN Icons EXCLUDE)
+install(FILES ${TESSIVAR_RESOURCES_DIR}/Icons/tessivar.png DESTINATION share/icons/hicolor/64x64/apps)
 
 install(CODE "set(tessivar_desktop_source \"${CMAKE_SOURCE_DIR}/files/tessivar.desktop\")")
 install(CODE [[

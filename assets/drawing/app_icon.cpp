@@ -89,15 +89,18 @@ void paintBrush(QPainter& p) {
 
 } // namespace
 
-NamedImages appIconImages() {
+QImage desktopIcon() {
     QImage drawing(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
     drawing.fill(Qt::transparent);
-    {
-        QPainter painter(&drawing);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintPalette(painter);
-        paintBrush(painter);
-    }
+    QPainter painter(&drawing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPalette(painter);
+    paintBrush(painter);
+    return drawing;
+}
+
+NamedImages appIconImages() {
+    const QImage drawing = desktopIcon();
     return {{"AppIcon64.pct", opaqueColours(drawing)}, {"AppMask64.pct", maskOf(drawing)}};
 }
 

@@ -28,6 +28,8 @@ NamedImages anchorGridImages();
 NamedImages lockBracketImages();
 // The 64 x 64 application icon and its mask.
 NamedImages appIconImages();
+// The same icon with its transparency, for the desktop's icon theme.
+QImage desktopIcon();
 // The eight frames of the selection outline's animation.
 NamedImages marchingAntsImages();
 
