@@ -20,32 +20,18 @@
 # neighbour for vips's rotation and resize, ImageMagick's -sample for the resize; its -rotate has no
 # nearest-neighbour choice. vips works on 24-bit pixels, ours and ImageMagick's on 32 or more.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=${1:-build-bench}
 bench=$build/bin/commands_bench
 vips=${VIPS:-vips}
 convert=${CONVERT:-convert}
 runs=${RUNS:-5}
-[ -x "$bench" ] || { echo "no $bench: build with -DTESSIVAR_BENCH=ON" >&2; exit 1; }
-command -v "$vips" >/dev/null || { echo "no libvips ($vips): apt-get install libvips-tools" >&2; exit 1; }
-command -v "$convert" >/dev/null || { echo "no ImageMagick ($convert)" >&2; exit 1; }
+require_bench "$bench"
+require_tool "$vips" "no libvips ($vips): apt-get install libvips-tools"
+require_tool "$convert" "no ImageMagick ($convert)"
 
-work=$(mktemp -d "${SHM:-/dev/shm}/commands_compare.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-# Best wall time in milliseconds of RUNS runs of a command.
-best_ms() {
-    local best=
-    for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        local us=$(((end - start) / 1000))
-        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
-}
+make_work "${SHM:-/dev/shm}/commands_compare.XXXXXX"
 
 # Ours: the best repetition of every case.
 "$bench" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"

@@ -3,6 +3,7 @@
 // against the whole view, and appending a history state against a copy of the picture.
 #include "app/preferencesmodule.h"
 #include "app/tessivarmodule.h"
+#include "bench/view_pictures.h"
 #include "document/paintingwindow.h"
 
 #include "platform/canvas.h"
@@ -14,26 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 constexpr int kPictureSide = 4096;
 constexpr int kCanvasWidth = 1024, kCanvasHeight = 768;
-
-platform::PicturePtr noisePicture() {
-    auto p = platform::Picture::create(kPictureSide, kPictureSide);
-    QImage& image = p->image();
-    quint32 seed = 1;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            line[x] = 0xff000000u | (seed >> 8);
-        }
-    }
-    return p;
-}
 
 // One document window showing the picture in a 1024 x 768 canvas, scrolled into the middle.
 PaintingWindow& window(double zoom) {
@@ -45,7 +31,7 @@ PaintingWindow& window(double zoom) {
     static platform::ScopedSeams installed(seams);
     static PaintingWindow* w = [] {
         PreferencesModule::loadDefaultPreferences();
-        TessivarModule::pictureBeingOpened = noisePicture();
+        TessivarModule::pictureBeingOpened = benchview::noisePicture(kPictureSide);
         return platform::Window::create<PaintingWindow>();
     }();
     if (w->currentZoom != zoom) {
@@ -63,14 +49,8 @@ PaintingWindow& window(double zoom) {
 void BM_CopyVisibleArea(benchmark::State& state) {
     const platform::PicturePtr source = window(1).p;
     auto view = platform::Picture::create(kCanvasWidth, kCanvasHeight);
-    for (auto _ : state) {
-        uchar* dest = view->image().bits();
-        const qsizetype stride = view->image().bytesPerLine();
-        for (int y = 0; y < kCanvasHeight; ++y)
-            std::memcpy(dest + y * stride, source->image().constScanLine(1500 + y) + 1500 * 4,
-                        kCanvasWidth * 4);
-        benchmark::DoNotOptimize(dest);
-    }
+    for (auto _ : state)
+        benchview::copyViewRows(source->image(), 1500, 1500, view->image());
     state.SetBytesProcessed(state.iterations() * kCanvasWidth * kCanvasHeight * 4);
 }
 BENCHMARK(BM_CopyVisibleArea);

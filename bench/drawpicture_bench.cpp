@@ -1,5 +1,6 @@
 // The document view's redraw (one scaled drawPicture of the visible part of a large picture into the
 // canvas) against a plain copy of the view's pixels, and the picture rotations.
+#include "bench/view_pictures.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "platform/pictureops.h"
@@ -14,19 +15,7 @@ constexpr int kPictureSide = 4096;
 constexpr int kViewWidth = 1024, kViewHeight = 768;
 
 platform::PicturePtr largePicture() {
-    static const platform::PicturePtr picture = [] {
-        auto p = platform::Picture::create(kPictureSide, kPictureSide);
-        QImage& image = p->image();
-        quint32 seed = 1;
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                line[x] = 0xff000000u | (seed >> 8);
-            }
-        }
-        return p;
-    }();
+    static const platform::PicturePtr picture = benchview::noisePicture(kPictureSide);
     return picture;
 }
 
@@ -34,14 +23,8 @@ platform::PicturePtr largePicture() {
 void BM_ViewMemcpy(benchmark::State& state) {
     const auto source = largePicture();
     auto view = platform::Picture::create(kViewWidth, kViewHeight);
-    for (auto _ : state) {
-        uchar* dest = view->image().bits();
-        const qsizetype destStride = view->image().bytesPerLine();
-        for (int y = 0; y < kViewHeight; ++y)
-            std::memcpy(dest + y * destStride, source->image().constScanLine(1000 + y) + 1000 * 4,
-                        kViewWidth * 4);
-        benchmark::DoNotOptimize(dest);
-    }
+    for (auto _ : state)
+        benchview::copyViewRows(source->image(), 1000, 1000, view->image());
     state.SetBytesProcessed(state.iterations() * kViewWidth * kViewHeight * 4);
 }
 BENCHMARK(BM_ViewMemcpy);

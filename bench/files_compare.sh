@@ -18,16 +18,16 @@
 # document picture, and writing the picture through a temporary file, each the best of RUNS
 # repetitions.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=${1:-build-bench}
 bench=$build/bin/files_bench
 convert=${CONVERT:-convert}
 runs=${RUNS:-3}
-[ -x "$bench" ] || { echo "no $bench: build with -DTESSIVAR_BENCH=ON" >&2; exit 1; }
-command -v "$convert" >/dev/null || { echo "no ImageMagick ($convert)" >&2; exit 1; }
+require_bench "$bench"
+require_tool "$convert" "no ImageMagick ($convert)"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 "$bench" --write-source "$work/source.ppm"
 src=$work/source.ppm
@@ -47,20 +47,6 @@ for ext in png jpg tif; do "$convert" "$src" ${write_options[$ext]} "$work/pictu
 "$convert" "$src" "$work/picture.psd"
 "$convert" "$src" "$work/picture.tga"
 "$bench" --make-qtif "$work/picture.jpg" "$work/picture.qtif"
-
-# Best wall time in milliseconds of RUNS runs of a command.
-best_ms() {
-    local best=
-    for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        local us=$(((end - start) / 1000))
-        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
-}
 
 "$bench" --pictures "$work" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
 # Best time of one benchmark case in milliseconds.

@@ -11,33 +11,20 @@
 # picture already in memory, next to one memcpy of its 64 MiB of pixels. Before timing, ImageMagick's
 # result is checked to be pixel for pixel the same as ours, so both do the same work.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=${1:-build-bench}
 bench=$build/bin/floodfill_bench
 convert=${CONVERT:-convert}
 compare=${COMPARE:-compare}
 runs=${RUNS:-5}
-[ -x "$bench" ] || { echo "no $bench: build with -DTESSIVAR_BENCH=ON" >&2; exit 1; }
-command -v "$convert" >/dev/null || { echo "no ImageMagick ($convert)" >&2; exit 1; }
+ms_decimals=3 # for best_ms
+require_bench "$bench"
+require_tool "$convert" "no ImageMagick ($convert)"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 "$bench" --write-pictures "$work" >"$work/seeds"
-
-# Best wall time in milliseconds (three decimals) of RUNS runs of a command.
-best_ms() {
-    local best=
-    for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        local us=$(((end - start) / 1000))
-        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1000 }'
-}
 
 "$bench" --benchmark_filter='memcpy|fill/' --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
 # Time of one benchmark case in milliseconds.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build for the given number of seconds each, over a scratch copy of
-# its seed corpus (fuzz/corpus/<name>/ for fuzz_<name>), and fails if any of them finds a crash.
-# Inputs that crash are kept in <build>/fuzz-crashes/<name>/.
+# its seed corpus (fuzz/corpus/<name>/ for fuzz_<name>) and of its regressions (fuzz/regressions/<name>/),
+# and fails if any of them finds a crash.
+# Inputs that crash are kept in <build>/fuzz-crashes/<name>/; once the fault is mended, copy each
+# into fuzz/regressions/<name>/, where tests_codecs reads it on every test run.
 #   fuzz/run.sh BUILD_DIR SECONDS
 set -uo pipefail
 
@@ -27,9 +29,11 @@ for target in "${targets[@]}"; do
     corpus=$scratch/$name
     crashes=$build/fuzz-crashes/$name
     mkdir -p "$corpus" "$crashes"
-    if [ -d "$here/corpus/$name" ]; then
-        cp -r "$here/corpus/$name/." "$corpus/"
-    fi
+    for seeds in "$here/corpus/$name" "$here/regressions/$name"; do
+        if [ -d "$seeds" ]; then
+            cp -r "$seeds/." "$corpus/"
+        fi
+    done
     echo "== fuzz_$name: $seconds s"
     log=$scratch/$name.log
     QT_QPA_PLATFORM=offscreen \
@@ -39,6 +43,7 @@ for target in "${targets[@]}"; do
     grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)" "$log" || true
     if [ $status -ne 0 ]; then
         echo "fuzz_$name FAILED (exit $status); inputs in $crashes" >&2
+        echo "after the fix, copy them into $here/regressions/$name/ to keep them as tests" >&2
         tail -n 60 "$log" >&2
         failed+=("$name")
     fi

@@ -17,14 +17,6 @@ using namespace apptest;
 
 namespace {
 
-std::vector<PaintingWindow*> documents() {
-    std::vector<PaintingWindow*> found;
-    for (int i = 0; i < platform::windowCount(); ++i)
-        if (auto* document = qobject_cast<PaintingWindow*>(platform::windowAt(i)))
-            found.push_back(document);
-    return found;
-}
-
 int aboutBoxCount() {
     int count = 0;
     for (int i = 0; i < platform::windowCount(); ++i)

@@ -26,13 +26,12 @@ QImage patternImage(int width, int height, Pattern pattern) {
     return image;
 }
 
-// Reads through an exactly sized copy, so that any read past the end shows under AddressSanitizer.
+} // namespace
+
 QImage readCopy(Reader reader, QByteArrayView bytes, QString* error) {
     const std::vector<char> copy(bytes.begin(), bytes.end());
     return reader(QByteArrayView(copy.data(), qsizetype(copy.size())), error);
 }
-
-} // namespace
 
 QImage colorfulImage(int width, int height) {
     return patternImage(width, height, [](int x, int y) {

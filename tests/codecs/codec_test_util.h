@@ -35,6 +35,9 @@ QImage readWithConvert(const QByteArray& file, const QString& inputFormat);
 // What every reader must give back: a null image with a reason, or an opaque RGB32 picture.
 ::testing::AssertionResult wellFormedResult(const QImage& image, const QString& error);
 
+// Reads through an exactly sized copy, so that any read past the end shows under AddressSanitizer.
+QImage readCopy(Reader reader, QByteArrayView bytes, QString* error);
+
 // Every strict prefix of a valid file must fail cleanly with a reason.
 void expectEveryTruncationFails(Reader reader, const QByteArray& file);
 // Sets every byte in turn to a few telling values: the reader must neither crash nor misbehave.

@@ -1,10 +1,10 @@
 #include "codec_test_util.h"
 #include "codecs/decoders.h"
+#include "reader_cases.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 using namespace codectest;
@@ -12,6 +12,7 @@ using codecs::readPhotoshop;
 
 namespace {
 
+// Every field has a default, so that a case names only the fields it changes.
 struct Psd {
     int version = 1;
     int channels = 1;
@@ -19,9 +20,9 @@ struct Psd {
     quint32 height = 2;
     int depth = 8;
     int mode = 1; // grey
-    QByteArray modeData;
-    QByteArray resources;
-    QByteArray layers;
+    QByteArray modeData{};
+    QByteArray resources{};
+    QByteArray layers{};
     int compression = 0;
     QByteArray image = QByteArray("\x10\x20\x30\x40", 4);
 };
@@ -44,13 +45,6 @@ QByteArray psdFile(const Psd& s) {
         b.be64(quint64(s.layers.size()));
     b.raw(s.layers).be16(s.compression).raw(s.image);
     return b;
-}
-
-// A file made from the defaults above with some fields changed.
-QByteArray psd(void (*edit)(Psd&)) {
-    Psd s;
-    edit(s);
-    return psdFile(s);
 }
 
 // A resource block with an empty name.
@@ -80,13 +74,6 @@ QByteArray packedRows(const QList<QByteArray>& rows) {
     for (const QByteArray& row : rows)
         b.raw(row);
     return b;
-}
-
-QImage pixels(int width, const QList<QRgb>& colors) {
-    QImage image(width, int(colors.size()) / width, QImage::Format_RGB32);
-    for (int i = 0; i < colors.size(); ++i)
-        reinterpret_cast<QRgb*>(image.scanLine(i / width))[i % width] = colors[i];
-    return image;
 }
 
 // The composite's compression field, found by the section lengths.
@@ -159,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         MagickCase{"Cmyk", colorfulImage, "PSD", 4, 8, 1, {"-colorspace", "cmyk", "-depth", "8"}, 1},
         MagickCase{"LargeDocumentRaw", colorfulImage, "PSB", 3, 8, 0, {"-type", "truecolor", "-depth", "8"}},
         MagickCase{"LargeDocumentRle", colorfulImage, "PSB", 3, 16, 1, {"-type", "truecolor", "-depth", "16"}}),
-    [](const ::testing::TestParamInfo<MagickCase>& info) { return std::string(info.param.name); });
+    caseName<MagickCase>);
 // clang-format on
 
 TEST(Photoshop, ImageMagickRleFileSurvivesEveryCutAndByteChange) {
@@ -167,27 +154,14 @@ TEST(Photoshop, ImageMagickRleFileSurvivesEveryCutAndByteChange) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     const QByteArray file =
         convertImage(fewColorsImage(5, 3), QStringList{"-type", "palette", "-compress", "RLE"}, "PSD");
-    ASSERT_FALSE(readPhotoshop(file).isNull());
-    expectEveryTruncationFails(readPhotoshop, file);
-    expectEveryByteChangeHandled(readPhotoshop, file);
+    expectSurvivesDamage(readPhotoshop, file);
 }
 
 // Hand-built files for what ImageMagick does not write.
-struct BuiltCase {
-    const char* name;
-    QByteArray file;
-    QImage expected;
-};
-void PrintTo(const BuiltCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PhotoshopBuilt : public ::testing::TestWithParam<BuiltCase> {};
 
 TEST_P(PhotoshopBuilt, ReadsEveryPixel) {
-    QString error;
-    const QImage image = readPhotoshop(GetParam().file, &error);
-    EXPECT_TRUE(sameImage(image, GetParam().expected)) << error.toStdString();
+    expectReads(readPhotoshop, GetParam());
 }
 
 const QList<QRgb> greys{0xff101010, 0xff202020, 0xff303030, 0xff404040};
@@ -195,79 +169,55 @@ const QList<QRgb> greys{0xff101010, 0xff202020, 0xff303030, 0xff404040};
 INSTANTIATE_TEST_SUITE_P(
     Variants, PhotoshopBuilt,
     ::testing::Values(
-        BuiltCase{"Duotone", psd([](Psd& p) {
-                      p.mode = 8;
-                      p.modeData = QByteArray(20, '\x7f');
-                  }),
+        BuiltCase{"Duotone", psdFile({.mode = 8, .modeData = QByteArray(20, '\x7f')}), pixels(2, greys)},
+        BuiltCase{"GreyRleWithNoOpFlags",
+                  psdFile({.compression = 1,
+                           .image = packedRows({QByteArray("\x80\x01\x10\x20\x80", 5),
+                                                QByteArray("\x01\x30\x40", 3)})}),
                   pixels(2, greys)},
-        BuiltCase{
-            "GreyRleWithNoOpFlags", psd([](Psd& p) {
-                p.compression = 1;
-                p.image = packedRows({QByteArray("\x80\x01\x10\x20\x80", 5), QByteArray("\x01\x30\x40", 3)});
-            }),
-            pixels(2, greys)},
         // Index 2 lies past the three colours the colour count resource lists: black.
-        BuiltCase{"IndexedPastColourCount", psd([](Psd& p) {
-                      p.mode = 2;
-                      p.modeData = planarPalette({0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff});
-                      p.resources =
-                          resource(1005, QByteArray(16, '\0')) + resource(1046, QByteArray("\x00\x02", 2));
-                      p.image = QByteArray("\x00\x01\x02\x03", 4);
-                  }),
+        BuiltCase{"IndexedPastColourCount",
+                  psdFile({.mode = 2,
+                           .modeData = planarPalette({0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}),
+                           .resources = resource(1005, QByteArray(16, '\0')) +
+                                        resource(1046, QByteArray("\x00\x02", 2)),
+                           .image = QByteArray("\x00\x01\x02\x03", 4)}),
                   pixels(2, {0xffff0000, 0xff00ff00, 0xff000000, 0xff000000})},
         // A resource block claiming more than its section holds is ignored; the section length rules.
         BuiltCase{"ResourceBlockLying",
-                  psd([](Psd& p) { p.resources = QByteArray("8BIM\x04\x16\x00\x00\x7f\xff\xff\xff", 12); }),
+                  psdFile({.resources = QByteArray("8BIM\x04\x16\x00\x00\x7f\xff\xff\xff", 12)}),
                   pixels(2, greys)},
-        BuiltCase{"RgbWithSpotChannels", psd([](Psd& p) {
-                      p.channels = 5;
-                      p.mode = 3;
-                      p.image = QByteArray(4, '\x10') + QByteArray(4, '\x20') + QByteArray(4, '\x30');
-                  }),
+        BuiltCase{"RgbWithSpotChannels",
+                  psdFile({.channels = 5,
+                           .mode = 3,
+                           .image = QByteArray(4, '\x10') + QByteArray(4, '\x20') + QByteArray(4, '\x30')}),
                   pixels(2, {0xff102030, 0xff102030, 0xff102030, 0xff102030})},
-        BuiltCase{"Cmyk", psd([](Psd& p) {
-                      p.channels = 4;
-                      p.mode = 4;
-                      p.image = QByteArray("\xff\x00\xff\xff"
-                                           "\x00\xff\xff\xff"
-                                           "\x00\x00\xff\xff"
-                                           "\xff\xff\xff\x80",
-                                           16);
-                  }),
+        BuiltCase{"Cmyk",
+                  psdFile({.channels = 4,
+                           .mode = 4,
+                           .image = QByteArray("\xff\x00\xff\xff"
+                                               "\x00\xff\xff\xff"
+                                               "\x00\x00\xff\xff"
+                                               "\xff\xff\xff\x80",
+                                               16)}),
                   pixels(2, {0xffff0000, 0xff00ff00, 0xffffffff, 0xff808080})},
-        BuiltCase{"LargeDocumentRle", psd([](Psd& p) {
-                      p.version = 2;
-                      p.layers = QByteArray(6, '\0');
-                      p.compression = 1;
-                      p.image = Bytes().be32(3).be32(3).raw("\x01\x10\x20\x01\x30\x40").data();
-                  }),
+        BuiltCase{"LargeDocumentRle",
+                  psdFile({.version = 2,
+                           .layers = QByteArray(6, '\0'),
+                           .compression = 1,
+                           .image = Bytes().be32(3).be32(3).raw("\x01\x10\x20\x01\x30\x40").data()}),
                   pixels(2, greys)}),
-    [](const ::testing::TestParamInfo<BuiltCase>& info) { return std::string(info.param.name); });
+    caseName<BuiltCase>);
 
 // Broken and hostile files: each must fail with the reason named.
-struct HostileCase {
-    const char* name;
-    std::function<QByteArray()> file;
-    const char* reason;
-};
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PhotoshopHostile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(PhotoshopHostile, FailsCleanly) {
-    QString error;
-    const QImage image = readPhotoshop(GetParam().file(), &error);
-    EXPECT_TRUE(image.isNull());
-    EXPECT_TRUE(error.contains(QLatin1String(GetParam().reason))) << error.toStdString();
+    expectRefuses(readPhotoshop, GetParam());
 }
 
 QByteArray rleGrey(const QByteArray& table, const QByteArray& rows) {
-    Psd s;
-    s.compression = 1;
-    s.image = table + rows;
-    return psdFile(s);
+    return psdFile({.compression = 1, .image = table + rows});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,49 +226,22 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Empty", [] { return QByteArray(); }, "not a Photoshop"},
         HostileCase{"WrongSignature", [] { return psdFile(Psd()).replace(0, 4, "8BPX"); }, "not a Photoshop"},
         HostileCase{"ShortHeader", [] { return psdFile(Psd()).first(20); }, "truncated"},
-        HostileCase{"Version3", [] { return psd([](Psd& p) { p.version = 3; }); }, "version"},
-        HostileCase{"NoChannels", [] { return psd([](Psd& p) { p.channels = 0; }); }, "header"},
-        HostileCase{"TooManyChannels", [] { return psd([](Psd& p) { p.channels = 57; }); }, "header"},
-        HostileCase{"ZeroWidth", [] { return psd([](Psd& p) { p.width = 0; }); }, "header"},
-        HostileCase{"PastPsdSideLimit", [] { return psd([](Psd& p) { p.width = 30001; }); }, "header"},
-        HostileCase{"PastPictureCap",
-                    [] {
-                        return psd([](Psd& p) {
-                            p.width = 30000;
-                            p.height = 30000;
-                        });
-                    },
-                    "too large"},
+        HostileCase{"Version3", [] { return psdFile({.version = 3}); }, "version"},
+        HostileCase{"NoChannels", [] { return psdFile({.channels = 0}); }, "header"},
+        HostileCase{"TooManyChannels", [] { return psdFile({.channels = 57}); }, "header"},
+        HostileCase{"ZeroWidth", [] { return psdFile({.width = 0}); }, "header"},
+        HostileCase{"PastPsdSideLimit", [] { return psdFile({.width = 30001}); }, "header"},
+        HostileCase{"PastPictureCap", [] { return psdFile({.width = 30000, .height = 30000}); }, "too large"},
         HostileCase{"HugeLargeDocument",
-                    [] {
-                        return psd([](Psd& p) {
-                            p.version = 2;
-                            p.width = 300000;
-                            p.height = 300000;
-                        });
-                    },
-                    "too large"},
-        HostileCase{"Depth32", [] { return psd([](Psd& p) { p.depth = 32; }); }, "bit depth"},
-        HostileCase{"Depth7", [] { return psd([](Psd& p) { p.depth = 7; }); }, "bit depth"},
-        HostileCase{"LabMode",
-                    [] {
-                        return psd([](Psd& p) {
-                            p.channels = 3;
-                            p.mode = 9;
-                        });
-                    },
-                    "colour mode"},
-        HostileCase{"BitmapAt8Bits", [] { return psd([](Psd& p) { p.mode = 0; }); }, "header"},
-        HostileCase{"GreyAt1Bit", [] { return psd([](Psd& p) { p.depth = 1; }); }, "header"},
-        HostileCase{"RgbWithOneChannel", [] { return psd([](Psd& p) { p.mode = 3; }); }, "colour channels"},
+                    [] { return psdFile({.version = 2, .width = 300000, .height = 300000}); }, "too large"},
+        HostileCase{"Depth32", [] { return psdFile({.depth = 32}); }, "bit depth"},
+        HostileCase{"Depth7", [] { return psdFile({.depth = 7}); }, "bit depth"},
+        HostileCase{"LabMode", [] { return psdFile({.channels = 3, .mode = 9}); }, "colour mode"},
+        HostileCase{"BitmapAt8Bits", [] { return psdFile({.mode = 0}); }, "header"},
+        HostileCase{"GreyAt1Bit", [] { return psdFile({.depth = 1}); }, "header"},
+        HostileCase{"RgbWithOneChannel", [] { return psdFile({.mode = 3}); }, "colour channels"},
         HostileCase{"IndexedWithShortPalette",
-                    [] {
-                        return psd([](Psd& p) {
-                            p.mode = 2;
-                            p.modeData = QByteArray(767, '\0');
-                        });
-                    },
-                    "palette"},
+                    [] { return psdFile({.mode = 2, .modeData = QByteArray(767, '\0')}); }, "palette"},
         HostileCase{"ModeDataPastEnd",
                     [] { return psdFile(Psd()).replace(26, 4, QByteArray("\x00\x01\x00\x00", 4)); },
                     "truncated"},
@@ -327,19 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LayersPastEnd", [] { return psdFile(Psd()).replace(34, 4, "\x7f\xff\xff\xff"); },
                     "truncated"},
         HostileCase{"LargeDocumentLayersPastEnd",
-                    [] { return psd([](Psd& p) { p.version = 2; }).replace(34, 8, QByteArray(8, '\xff')); },
+                    [] { return psdFile({.version = 2}).replace(34, 8, QByteArray(8, '\xff')); },
                     "truncated"},
-        HostileCase{"ZipCompression", [] { return psd([](Psd& p) { p.compression = 2; }); }, "compression"},
-        HostileCase{"RawDataShort", [] { return psd([](Psd& p) { p.image = QByteArray(3, '\0'); }); },
-                    "truncated"},
+        HostileCase{"ZipCompression", [] { return psdFile({.compression = 2}); }, "compression"},
+        HostileCase{"RawDataShort", [] { return psdFile({.image = QByteArray(3, '\0')}); }, "truncated"},
         HostileCase{"RleTablePastEnd",
-                    [] {
-                        return psd([](Psd& p) {
-                            p.compression = 1;
-                            p.image = QByteArray(3, '\0');
-                        });
-                    },
-                    "truncated"},
+                    [] { return psdFile({.compression = 1, .image = QByteArray(3, '\0')}); }, "truncated"},
         HostileCase{"RleCountsPastEnd",
                     [] { return rleGrey(Bytes().be16(3).be16(0x7fff), "\x01\x10\x20\x01\x30\x40"); },
                     "truncated"},
@@ -359,19 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
             "RleRunWithoutValue",
             [] { return rleGrey(Bytes().be16(3).be16(3), QByteArray("\x00\x10\xff\x01\x30\x40", 6)); },
             "RLE"}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    caseName<HostileCase>);
 
 TEST(Photoshop, HandBuiltRleFileSurvivesEveryCutAndByteChange) {
-    const QByteArray file = (psd([](Psd& p) {
-        p.channels = 3;
-        p.mode = 3;
-        p.compression = 1;
-        p.image =
-            packedRows({"\x01\x10\x20", "\xff\x30", "\x01\x50\x60", "\xff\x70", "\x01\x90\xa0", "\xff\xb0"});
-    }));
-    ASSERT_FALSE(readPhotoshop(file).isNull());
-    expectEveryTruncationFails(readPhotoshop, file);
-    expectEveryByteChangeHandled(readPhotoshop, file);
+    const QByteArray file = psdFile({.channels = 3,
+                                     .mode = 3,
+                                     .compression = 1,
+                                     .image = packedRows({"\x01\x10\x20", "\xff\x30", "\x01\x50\x60",
+                                                          "\xff\x70", "\x01\x90\xa0", "\xff\xb0"})});
+    expectSurvivesDamage(readPhotoshop, file);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "codec_test_util.h"
 #include "codecs/decoders.h"
+#include "reader_cases.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -53,13 +54,6 @@ QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
     return bytes;
 }
 
-QImage pixels(int width, const QList<QRgb>& colors) {
-    QImage image(width, int(colors.size()) / width, QImage::Format_RGB32);
-    for (int i = 0; i < colors.size(); ++i)
-        reinterpret_cast<QRgb*>(image.scanLine(i / width))[i % width] = colors[i];
-    return image;
-}
-
 // Red, green / blue, white as 24-bit RGB rows (each 6 bytes: already even).
 const QByteArray kRgbRows("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12);
 const QImage kFourColors = pixels(2, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff});
@@ -73,16 +67,17 @@ QByteArray colorTable(int flags, const QList<std::array<int, 4>>& entries) {
     return b;
 }
 
-struct BuiltCase {
+// A file and the picture it must read as, both made only when the case runs.
+struct QtifBuilt {
     const char* name;
     std::function<QByteArray()> file;
     std::function<QImage()> expected;
 };
-void PrintTo(const BuiltCase& c, std::ostream* os) {
+void PrintTo(const QtifBuilt& c, std::ostream* os) {
     *os << c.name;
 }
 
-class QuickTimeBuilt : public ::testing::TestWithParam<BuiltCase> {};
+class QuickTimeBuilt : public ::testing::TestWithParam<QtifBuilt> {};
 
 TEST_P(QuickTimeBuilt, ReadsEveryPixel) {
     QString error;
@@ -98,37 +93,37 @@ QImage colorful() {
 INSTANTIATE_TEST_SUITE_P(
     Codecs, QuickTimeBuilt,
     ::testing::Values(
-        BuiltCase{
+        QtifBuilt{
             "Png",
             [] { return qtifWith([](Description& d) { d.codec = "png "; }, encoded(colorful(), "PNG")); },
             colorful},
         // The same JPEG decoder reads the payload on its own: the pictures must agree exactly.
-        BuiltCase{
+        QtifBuilt{
             "Jpeg",
             [] { return qtifWith([](Description& d) { d.codec = "jpeg"; }, encoded(colorful(), "JPEG")); },
             [] { return QImage::fromData(encoded(colorful(), "JPEG")); }},
-        BuiltCase{
+        QtifBuilt{
             "Tiff",
             [] { return qtifWith([](Description& d) { d.codec = "tiff"; }, encoded(colorful(), "TIFF")); },
             colorful},
-        BuiltCase{
+        QtifBuilt{
             "BmpWithFileHeader",
             [] { return qtifWith([](Description& d) { d.codec = "WRLE"; }, encoded(colorful(), "BMP")); },
             colorful},
-        BuiltCase{"BmpWithoutFileHeader",
+        QtifBuilt{"BmpWithoutFileHeader",
                   [] {
                       return qtifWith([](Description& d) { d.codec = "WRLE"; },
                                       encoded(colorful(), "BMP").mid(14));
                   },
                   colorful},
-        BuiltCase{"BmpIndexedWithoutFileHeader",
+        QtifBuilt{"BmpIndexedWithoutFileHeader",
                   [] {
                       const QImage indexed = fewColorsImage(23, 7).convertToFormat(QImage::Format_Indexed8);
                       return qtifWith([](Description& d) { d.codec = "WRLE"; },
                                       encoded(indexed, "BMP").mid(14));
                   },
                   [] { return fewColorsImage(23, 7); }},
-        BuiltCase{"Targa",
+        QtifBuilt{"Targa",
                   [] {
                       const QByteArray tga =
                           Bytes().u8(0).u8(0).u8(2).fill(9, 0).le16(2).le16(2).u8(24).u8(0x20).data() +
@@ -137,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [] { return kFourColors; }},
         // Transparent pixels are laid over white.
-        BuiltCase{"PngWithAlpha",
+        QtifBuilt{"PngWithAlpha",
                   [] {
                       QImage image(2, 1, QImage::Format_ARGB32);
                       reinterpret_cast<QRgb*>(image.scanLine(0))[0] = qRgba(255, 0, 0, 0);
@@ -147,21 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return pixels(2, {0xffffffff, 0xff9999ff});
                   }}),
-    [](const ::testing::TestParamInfo<BuiltCase>& info) { return std::string(info.param.name); });
+    caseName<QtifBuilt>);
 
 INSTANTIATE_TEST_SUITE_P(
     Raw, QuickTimeBuilt,
     ::testing::Values(
-        BuiltCase{"Rgb24", [] { return qtif(Description(), kRgbRows); }, [] { return kFourColors; }},
+        QtifBuilt{"Rgb24", [] { return qtif(Description(), kRgbRows); }, [] { return kFourColors; }},
         // Alpha first, left zero as many writers do; dropped either way.
-        BuiltCase{"Argb32",
+        QtifBuilt{"Argb32",
                   [] {
                       return qtifWith(
                           [](Description& d) { d.depth = 32; },
                           QByteArray("\x00\xff\x00\x00\x00\x00\xff\x00\xff\x00\x00\xff\x00\xff\xff\xff", 16));
                   },
                   [] { return kFourColors; }},
-        BuiltCase{"Rgb555",
+        QtifBuilt{"Rgb555",
                   [] {
                       return qtifWith([](Description& d) { d.depth = 16; },
                                       Bytes().be16(0x7c00).be16(0x03e0).be16(0x801f).be16(0x4210).data());
@@ -170,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return pixels(2, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xff848484});
                   }},
         // Rows padded to even length: 3 bytes of pixels, then one byte of padding.
-        BuiltCase{
+        QtifBuilt{
             "Indexed8DefaultTable",
             [] {
                 return qtifWith(
@@ -184,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return pixels(3, {0xffffffff, 0xffffff00, 0xffee0000, 0xffeeeeee, 0xff000033, 0xff000000});
             }},
         // The table lists values 1 and 3 only: 0 and 2 are black.
-        BuiltCase{"Indexed2OwnTable",
+        QtifBuilt{"Indexed2OwnTable",
                   [] {
                       return qtifWith(
                           [](Description& d) {
@@ -198,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return pixels(2, {0xff000000, 0xffff0000, 0xff000000, 0xff000000});
                   }},
         // A device table ignores the value field and lists its entries in order.
-        BuiltCase{"Indexed4DeviceTable",
+        QtifBuilt{"Indexed4DeviceTable",
                   [] {
                       return qtifWith(
                           [](Description& d) {
@@ -211,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return pixels(2, {0xff00ff00, 0xffffff00, 0xffffff00, 0xff00ff00});
                   }},
-        BuiltCase{"OneBitPaddedRows",
+        QtifBuilt{"OneBitPaddedRows",
                   [] {
                       return qtifWith(
                           [](Description& d) {
@@ -226,59 +221,59 @@ INSTANTIATE_TEST_SUITE_P(
                       return pixels(10, {b, w, b, w, w, w, w, w, w, b});
                   }},
         // Grey levels run from white (0) to black.
-        BuiltCase{
+        QtifBuilt{
             "Grey8",
             [] { return qtifWith([](Description& d) { d.depth = 40; }, QByteArray("\x00\xff\x10\xf0", 4)); },
             [] {
                 return pixels(2, {0xffffffff, 0xff000000, 0xffefefef, 0xff0f0f0f});
             }},
-        BuiltCase{
+        QtifBuilt{
             "Grey4",
             [] { return qtifWith([](Description& d) { d.depth = 36; }, QByteArray("\x0f\x00\x5a\x00", 4)); },
             [] {
                 return pixels(2, {0xffffffff, 0xff000000, 0xffaaaaaa, 0xff555555});
             }},
         // The data size says each row is padded to eight bytes.
-        BuiltCase{"RowsPaddedPerDataSize",
+        QtifBuilt{"RowsPaddedPerDataSize",
                   [] {
                       return qtifWith([](Description& d) { d.dataSize = 16; },
                                       kRgbRows.first(6) + QByteArray(2, '\x55') + kRgbRows.sliced(6) +
                                           QByteArray(2, '\x55'));
                   },
                   [] { return kFourColors; }}),
-    [](const ::testing::TestParamInfo<BuiltCase>& info) { return std::string(info.param.name); });
+    caseName<QtifBuilt>);
 
 INSTANTIATE_TEST_SUITE_P(
     Atoms, QuickTimeBuilt,
-    ::testing::Values(BuiltCase{"DataBeforeDescriptionAmongOthers",
+    ::testing::Values(QtifBuilt{"DataBeforeDescriptionAmongOthers",
                                 [] {
                                     return atom("free", "xyz") + atom("idat", kRgbRows) + atom("wide", {}) +
                                            atom("idsc", description({})) + atom("idsc", QByteArray(3, 'x'));
                                 },
                                 [] { return kFourColors; }},
-                      BuiltCase{"SixtyFourBitSize",
+                      QtifBuilt{"SixtyFourBitSize",
                                 [] {
                                     return atom("idsc", description({})) +
                                            Bytes().be32(1).raw("idat").be64(16 + 12).raw(kRgbRows).data();
                                 },
                                 [] { return kFourColors; }},
-                      BuiltCase{"LastAtomToEndOfFile",
+                      QtifBuilt{"LastAtomToEndOfFile",
                                 [] {
                                     return atom("idsc", description({})) +
                                            Bytes().be32(0).raw("idat").raw(kRgbRows).data();
                                 },
                                 [] { return kFourColors; }},
                       // Once both atoms are found, what follows is not looked at.
-                      BuiltCase{"TrailingGarbage", [] { return qtif(Description(), kRgbRows) + "\xff\xff"; },
+                      QtifBuilt{"TrailingGarbage", [] { return qtif(Description(), kRgbRows) + "\xff\xff"; },
                                 [] { return kFourColors; }},
-                      BuiltCase{"DescriptionWithExtensionAtoms",
+                      QtifBuilt{"DescriptionWithExtensionAtoms",
                                 [] {
                                     return qtifWith(
                                         [](Description& d) { d.tail = atom("gama", QByteArray(4, '\1')); },
                                         kRgbRows);
                                 },
                                 [] { return kFourColors; }}),
-    [](const ::testing::TestParamInfo<BuiltCase>& info) { return std::string(info.param.name); });
+    caseName<QtifBuilt>);
 
 TEST(QuickTimeImage, ReadsGifFromImageMagick) {
     if (!haveConvert())
@@ -338,22 +333,10 @@ QByteArray jpegClaiming(int width, int height) {
     return jpeg;
 }
 
-struct HostileCase {
-    const char* name;
-    std::function<QByteArray()> file;
-    const char* reason;
-};
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class QuickTimeHostile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(QuickTimeHostile, FailsCleanly) {
-    QString error;
-    const QImage image = readQuickTimeImage(GetParam().file(), &error);
-    EXPECT_TRUE(image.isNull());
-    EXPECT_TRUE(error.contains(QLatin1String(GetParam().reason))) << error.toStdString();
+    expectRefuses(readQuickTimeImage, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -467,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return qtifWith([](Description& d) { d.codec = "WRLE"; }, dib);
             },
             "bmp"}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    caseName<HostileCase>);
 
 TEST(QuickTimeImage, FilesSurviveEveryCutAndByteChange) {
     const QByteArray png =

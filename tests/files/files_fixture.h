@@ -3,23 +3,19 @@
 #include "app/app.h"
 #include "app/menubar1.h"
 #include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
 #include "app/tessivarmodule.h"
 #include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "files/documentfiles.h"
 #include "files/filetypes.h"
 #include "files/recentitems.h"
-#include "platform/clipboard.h"
-#include "platform/menudispatch.h"
 #include "platform/rgbsurface.h"
 #include "platform/scriptedseams.h"
 #include "platform/test_window.h"
 #include "platform/window.h"
+#include "support/shell_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -33,27 +29,17 @@
 
 namespace filestest {
 
-// The application as start-up leaves it (menu bar and handlers, editor images, default
-// preferences, the nine file types), with scripted seams, an in-memory clipboard and a folder for
-// the files of one test.
-class FilesTest : public ::testing::Test {
+// The application as start-up leaves it, with the nine file types and a folder for the files of
+// one test.
+class FilesTest : public testsupport::ShellTest {
 protected:
-    platform::ScriptedSeams seams;
-    platform::ScopedSeams installed{seams};
-    platform::MemoryClipboard clipboard;
-    std::unique_ptr<App> app;
     std::unique_ptr<QTemporaryDir> folder;
 
     void SetUp() override {
-        platform::setClipboardStore(&clipboard);
         seams = platform::ScriptedSeams(); // restart() begins with nothing asked or answered
         seams.screen = QRect(0, 0, 1600, 1200);
-        TessivarModule::reset();
-        PreferencesModule::loadDefaultPreferences();
         FileTypes::initialize();
-        app = std::make_unique<App>();
-        QString missing;
-        ASSERT_TRUE(TessivarImages::loadEditorImages(&missing)) << missing.toStdString();
+        ShellTest::SetUp();
         TessivarModule::newPictureWidth = 64;
         TessivarModule::newPictureHeight = 48;
         folder = std::make_unique<QTemporaryDir>();
@@ -61,56 +47,11 @@ protected:
     }
 
     void TearDown() override {
-        while (platform::Window* window = platform::Window::front())
-            delete window;
-        flush();
-        if (const platform::MenuItemPtr menu = windowMenu())
-            while (menu->count() > kFixedWindowMenuItems)
-                menu->remove(menu->count() - 1);
-        if (const platform::MenuItemPtr recent = FileOpenRecent())
-            while (recent->count() > 0)
-                recent->remove(0);
-        app.reset();
-        flush();
-        TessivarImages::reset();
-        PreferencesModule::reset();
-        TessivarModule::reset();
-        platform::setClipboardStore(nullptr);
+        ShellTest::TearDown();
         folder.reset();
     }
 
-    // A fresh start for the next case of a table.
-    void restart() {
-        TearDown();
-        SetUp();
-    }
-
-    static constexpr int kFixedWindowMenuItems = 4; // Minimize, Zoom, About, separator
-
-    static void flush() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     QString path(const QString& name) const { return folder->filePath(name); }
-
-    // The document windows, front to back.
-    static std::vector<PaintingWindow*> documents() {
-        std::vector<PaintingWindow*> result;
-        for (int i = 0; i < platform::windowCount(); ++i)
-            if (auto* w = qobject_cast<PaintingWindow*>(platform::windowAt(i)))
-                result.push_back(w);
-        return result;
-    }
-
-    static QStringList windowMenuTexts() {
-        QStringList texts;
-        const platform::MenuItemPtr menu = windowMenu();
-        for (int i = 0; menu && i < menu->count(); ++i)
-            if (auto entry = std::dynamic_pointer_cast<WindowMenuItem>(menu->item(i)))
-                texts << entry->text();
-        return texts;
-    }
 
     static QStringList recentMenuTexts() {
         QStringList texts;
@@ -125,13 +66,6 @@ protected:
         for (const QString& slot : PreferencesModule::recentItems)
             list << slot;
         return list;
-    }
-
-    // Chooses the menu item as the user does; returns whether something took it.
-    static bool choose(const QString& name) {
-        const platform::MenuItemPtr item = menuItem(name);
-        EXPECT_TRUE(item) << name.toStdString();
-        return item && platform::chooseMenuItem(*item);
     }
 
     // A document window made the way File > New makes one, with its Window-menu entry.

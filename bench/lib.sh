@@ -1,0 +1,32 @@
+# Shared by the bench/*_compare.sh scripts, which source it after setting `runs`.
+
+# require_bench PROGRAM: stops unless the benchmark program has been built.
+require_bench() {
+    [ -x "$1" ] || { echo "no $1: build with -DTESSIVAR_BENCH=ON" >&2; exit 1; }
+}
+
+# require_tool COMMAND MESSAGE: stops with the message unless the command can be run.
+require_tool() {
+    command -v "$1" >/dev/null || { echo "$2" >&2; exit 1; }
+}
+
+# make_work [TEMPLATE]: sets `work` to a new scratch folder (mktemp -d TEMPLATE), removed on exit.
+make_work() {
+    work=$(mktemp -d "$@")
+    trap 'rm -rf "$work"' EXIT
+}
+
+# best_ms COMMAND...: the best wall time in milliseconds of `runs` runs of a command, printed with
+# `ms_decimals` decimals (default 1).
+best_ms() {
+    local best=
+    for ((i = 0; i < runs; i++)); do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        local us=$(((end - start) / 1000))
+        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+    done
+    awk -v us="$best" -v format="%.${ms_decimals:-1}f" 'BEGIN { printf format, us / 1000 }'
+}
