@@ -77,6 +77,48 @@ private:
     QPointer<QObject> lastReceiver_;
 };
 
+bool isApplicationItem(const MenuItemPtr& item) {
+    return dynamic_cast<const AppleMenuItem*>(item.get()) != nullptr;
+}
+
+// A menu's items in the order this desktop shows them, a null entry standing for a separator. On the
+// Mac the application menu takes About, Preferences and Quit; here the application's own items
+// (About) end the bar's last menu (Help, by convention), and Preferences and Quit end their menu, each
+// after a separator. Qt folds the separators that end up doubled or at an end.
+std::vector<MenuItemPtr> shownItems(const MenuItem& menu, const MenuBar* barWhenLast) {
+    std::vector<MenuItemPtr> items;
+    std::vector<MenuItemPtr> preferences;
+    std::vector<MenuItemPtr> quit;
+    for (int i = 0; i < menu.count(); ++i) {
+        MenuItemPtr child = menu.item(i);
+        if (isApplicationItem(child))
+            continue;
+        if (dynamic_cast<const PrefsMenuItem*>(child.get()))
+            preferences.push_back(std::move(child));
+        else if (dynamic_cast<const QuitMenuItem*>(child.get()))
+            quit.push_back(std::move(child));
+        else
+            items.push_back(std::move(child));
+    }
+    for (const auto* moved : {&preferences, &quit}) {
+        if (moved->empty())
+            continue;
+        items.push_back(nullptr);
+        items.insert(items.end(), moved->begin(), moved->end());
+    }
+    if (!barWhenLast)
+        return items;
+    items.push_back(nullptr);
+    for (int m = 0; m < barWhenLast->count(); ++m) {
+        const MenuItemPtr top = barWhenLast->item(m);
+        for (int i = 0; i < top->count(); ++i) {
+            if (isApplicationItem(top->item(i)))
+                items.push_back(top->item(i));
+        }
+    }
+    return items;
+}
+
 } // namespace
 
 void installMenuShortcutFilter() {
@@ -151,25 +193,25 @@ void MenuBarView::sync() {
 void MenuBarView::menuAboutToShow(QMenu* menu, const std::weak_ptr<MenuItem>& weak) {
     EnableMenuItems();
     if (const MenuItemPtr item = weak.lock()) {
-        fill(menu, *item);
+        const bool last = model_ && model_->count() > 0 && model_->item(model_->count() - 1) == item;
+        fill(menu, *item, last ? model_.get() : nullptr);
     }
 }
 
-void MenuBarView::fill(QMenu* menu, const MenuItem& item) {
+void MenuBarView::fill(QMenu* menu, const MenuItem& item, const MenuBar* barWhenLast) {
     for (QMenu* sub : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
         delete sub;
     }
     menu->clear();
-    for (int i = 0; i < item.count(); ++i) {
-        const MenuItemPtr child = item.item(i);
-        if (child->isSeparator()) {
+    for (const MenuItemPtr& child : shownItems(item, barWhenLast)) {
+        if (!child || child->isSeparator()) {
             menu->addSeparator();
             continue;
         }
         if (child->count() > 0) {
             auto* sub = new QMenu(menuDisplayText(child->text()), menu);
             sub->setAccessibleName(child->text());
-            fill(sub, *child);
+            fill(sub, *child, nullptr);
             menu->addMenu(sub)->setEnabled(child->enabled());
             continue;
         }

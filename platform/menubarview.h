@@ -34,7 +34,8 @@ public:
 
 private:
     void scheduleSync();
-    void fill(QMenu* menu, const MenuItem& item);
+    // barWhenLast: the bar, when `item` is its last menu (it then also shows the application's items).
+    void fill(QMenu* menu, const MenuItem& item, const MenuBar* barWhenLast);
     void menuAboutToShow(QMenu* menu, const std::weak_ptr<MenuItem>& item);
 
     QMenuBar* bar_;

@@ -139,15 +139,18 @@ TEST_F(AppTest, FileMenuShowsEveryItemWithItsShortcut) {
     QStringList titles;
     QMenu* file = nullptr;
     QMenu* window = nullptr;
+    QMenu* help = nullptr;
     for (QAction* action : bar->actions()) {
         titles << action->text();
+        if (action->text() == "Help")
+            help = action->menu();
         if (action->text() == "File")
             file = action->menu();
         if (action->text() == "Window")
             window = action->menu();
     }
     EXPECT_EQ(titles, QStringList({"File", "Edit", "Image", "Window", "Help"}));
-    ASSERT_TRUE(file && window);
+    ASSERT_TRUE(file && window && help);
 
     const auto list = [](QMenu* menu) {
         menu->popup(QPoint(0, 0));
@@ -167,11 +170,14 @@ TEST_F(AppTest, FileMenuShowsEveryItemWithItsShortcut) {
     const QStringList fileRows = list(file);
     EXPECT_EQ(fileRows.mid(0, 5),
               QStringList({"New... Ctrl+N", "Open... Ctrl+O", "Open Recent", "---", "Close Ctrl+W"}));
-    for (const char* row : {"Quit Ctrl+Q", "Print... Ctrl+P", "Page Setup... Ctrl+Shift+P", "Preferences..."})
-        EXPECT_TRUE(fileRows.contains(row)) << row << " in " << fileRows.join(", ").toStdString();
-    EXPECT_EQ(fileRows.size(), 15);
+    // Preferences and Quit end the menu, as on this desktop; About is under Help, not Window.
+    EXPECT_EQ(fileRows.mid(9), QStringList({"Export...", "---", "Print... Ctrl+P", "Page Setup... Ctrl+Shift+P",
+                                            "---", "Preferences...", "---", "Quit Ctrl+Q"}));
+    EXPECT_EQ(list(help).join(", ").toStdString(), "---, About Tessivar, ---");
     // A title with "&" is shown literally (Qt's menus need it doubled).
-    EXPECT_EQ(list(window).last(), "Tom && Jerry");
+    const QStringList windowRows = list(window);
+    EXPECT_EQ(windowRows.last(), "Tom && Jerry");
+    EXPECT_FALSE(windowRows.contains("About Tessivar"));
 }
 
 } // namespace
