@@ -84,7 +84,7 @@ for ext in png jpg tif pct gif bmp psd tga qtif; do
     [ "$ext" = qtif ] && file=$work/picture.jpg && tiny=$work/tiny.jpg
     # ImageMagick's Photoshop files hold the picture twice, as a layer and as the merged composite,
     # the one we read: it is asked for that one alone.
-    [ "$ext" = psd ] && file="$file[0]" && tiny="$tiny[0]"
+    [ "$ext" = psd ] && file="${file}[0]" && tiny="${tiny}[0]"
     whole=$(best_ms "$convert" "$file" null:)
     start=$(best_ms "$convert" "$tiny" null:)
     theirs=$(awk -v w="$whole" -v s="$start" 'BEGIN { printf "%.1f", w - s }')
