@@ -1,5 +1,7 @@
 #include "platform/imagebuffer.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +88,14 @@ QImage convertedImageBuffer(const QImage& image, QImage::Format format) {
         for (int y = 0; y < rows; ++y)
             std::memcpy(result.scanLine(top + y), converted.constScanLine(y), rowBytes);
     }
+    // What convertToFormat keeps besides the pixels (a saved file writes the resolution and texts).
+    result.setDotsPerMeterX(image.dotsPerMeterX());
+    result.setDotsPerMeterY(image.dotsPerMeterY());
+    result.setOffset(image.offset());
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    result.setColorSpace(image.colorSpace());
+    for (const QString& key : image.textKeys())
+        result.setText(key, image.text(key));
     return result;
 }
 

@@ -19,8 +19,8 @@ void preferHugePages(void* data, size_t size);
 // A deep copy of an image in a buffer of the same kind.
 QImage copyImageBuffer(const QImage& image);
 
-// image.convertToFormat(format), the same pixels, made in a buffer from newImageBuffer. A null image
-// when the memory cannot be had.
+// image.convertToFormat(format), the same pixels and resolution, offset and texts, made in a buffer
+// from newImageBuffer. A null image when the memory cannot be had.
 QImage convertedImageBuffer(const QImage& image, QImage::Format format);
 
 } // namespace platform
