@@ -12,13 +12,16 @@
 # processor's threads, as ours:
 #   - vips: the evaluation time that vips itself reports (--vips-progress "done in"), which leaves out
 #     its start-up: reading the input mapped from memory, the operation, writing the result into a
-#     memory file. Beside it, "net": the same minus vips making a copy of the result's size (extract
-#     or embed of the input), i.e. what the operation costs beyond moving the pixels;
+#     memory file. Beside it, "net": the same less what vips takes to read the input alone (avg of
+#     the input: mapping in its pages costs vips more than most operations, and ours starts from a
+#     picture in memory). Where the operation itself is a copy in another order (flips, half turn),
+#     the net figure is the difference of two nearly equal timings, within their noise of zero;
 #   - ImageMagick: wall time of the command writing its result to null:, minus the command only
 #     reading the picture (its installed resource policy refuses to write results this large as .mpc).
 # Each tool figure is the best of RUNS. Resampling is matched where the tools allow: nearest
 # neighbour for vips's rotation and resize, ImageMagick's -sample for the resize; its -rotate has no
 # nearest-neighbour choice. vips works on 24-bit pixels, ours and ImageMagick's on 32 or more.
+# The verdict: ok when ours is no slower than vips by its own timing and faster than ImageMagick.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -44,26 +47,26 @@ copy=$(ours_ms copy/memcpy)
 clone=$(ours_ms copy/clone)
 printf 'Live preview, one step on 4096 x 4096 (best of %d; window/: on a document window, view redrawn)\n' "$runs"
 printf '  copy of the pixels: memcpy %.2f ms, into a new picture %.2f ms\n' "$copy" "$clone"
-printf '  %-26s %10s %12s %12s\n' step "ours ms" "x memcpy" "x new copy"
+printf '  %-26s %10s %12s %12s %s\n' step "ours ms" "x memcpy" "x new copy" "(goal 2x memcpy)"
 for step in preview/brightness preview/fade window/brightness window/fade; do
     ours=$(ours_ms "$step")
-    awk -v s="$step" -v o="$ours" -v c="$copy" -v n="$clone" \
-        'BEGIN { printf "  %-26s %10.2f %12.2f %12.2f\n", s, o, o / c, o / n }'
+    awk -v s="$step" -v o="$ours" -v c="$copy" -v n="$clone" 'BEGIN {
+        printf "  %-26s %10.2f %12.2f %12.2f  %s\n", s, o, o / c, o / n, (o <= 2 * c ? "ok" : "SLOW") }'
 done
 
 "$bench" --write-picture "$work/in.png"
 "$vips" copy "$work/in.png" "$work/in.v"
 "$convert" "$work/in.png" "$work/in.mpc"
 
-# name, result width, result height, vips arguments, ImageMagick options
+# name, vips arguments, ImageMagick options
 ops=(
-    "rotate30|5596|5596|rotate IN OUT 330 --interpolate nearest --background 255|-background white -rotate 30"
-    "resize50|2048|2048|resize IN OUT 0.5 --kernel nearest|-sample 50%"
-    "resize200|8192|8192|resize IN OUT 2 --kernel nearest|-sample 200%"
-    "fliphor|4096|4096|flip IN OUT horizontal|-flop"
-    "flipver|4096|4096|flip IN OUT vertical|-flip"
-    "rotate90|4096|4096|rot IN OUT d270|-rotate 90"
-    "rotate180|4096|4096|rot IN OUT d180|-rotate 180"
+    "rotate30|rotate IN OUT 330 --interpolate nearest --background 255|-background white -rotate 30"
+    "resize50|resize IN OUT 0.5 --kernel nearest|-sample 50%"
+    "resize200|resize IN OUT 2 --kernel nearest|-sample 200%"
+    "fliphor|flip IN OUT horizontal|-flop"
+    "flipver|flip IN OUT vertical|-flip"
+    "rotate90|rot IN OUT d270|-rotate 90"
+    "rotate180|rot IN OUT d180|-rotate 180"
 )
 
 # Best evaluation time in milliseconds that vips reports for RUNS runs of a command.
@@ -79,28 +82,23 @@ vips_eval_ms() {
 }
 
 printf '\nWhole-picture operations on 4096 x 4096 (ms)\n'
-printf '  %-10s %8s %14s %10s %14s %11s %13s\n' op ours "vips pipeline" "vips net" "convert net" "vips/ours" "convert/ours"
+printf '  %-10s %8s %14s %10s %14s %15s %13s %8s\n' op ours "vips pipeline" "vips net" "convert net" "vips net/ours" "convert/ours" verdict
 im_base=$(best_ms "$convert" "$work/in.mpc" null:)
-declare -A vips_base
+# Reading the input alone: avg's arithmetic is nothing beside mapping in the pixels.
+vips_base=$(vips_eval_ms avg "$work/in.v")
 for op in "${ops[@]}"; do
-    IFS='|' read -r name width height vips_args im_args <<<"$op"
-    size=${width}x$height
-    if [ -z "${vips_base[$size]:-}" ]; then
-        if [ "$width" -lt 4096 ]; then
-            vips_base[$size]=$(vips_eval_ms extract_area "$work/in.v" "$work/out.v" 0 0 "$width" "$height")
-        else
-            vips_base[$size]=$(vips_eval_ms embed "$work/in.v" "$work/out.v" 0 0 "$width" "$height")
-        fi
-    fi
+    IFS='|' read -r name vips_args im_args <<<"$op"
     read -r -a vargs <<<"${vips_args//IN/$work/in.v}"
     vargs=("${vargs[@]//OUT/$work/out.v}")
     read -r -a margs <<<"$im_args"
     vips_op=$(vips_eval_ms "${vargs[@]}")
     im_op=$(best_ms "$convert" "$work/in.mpc" "${margs[@]}" null:)
     ours=$(ours_ms "op/$name")
-    awk -v n="$name" -v o="$ours" -v vo="$vips_op" -v vb="${vips_base[$size]}" -v io="$im_op" -v ib="$im_base" 'BEGIN {
+    awk -v n="$name" -v o="$ours" -v vo="$vips_op" -v vb="$vips_base" -v io="$im_op" -v ib="$im_base" 'BEGIN {
+        v = vo - vb
         m = io - ib
-        printf "  %-10s %8.1f %14.1f %10.1f %14.1f %10.1fx %12.1fx\n", n, o, vo, vo - vb, m, vo / o, m / o
+        printf "  %-10s %8.1f %14.1f %10.1f %14.1f %14.1fx %12.1fx %8s\n", n, o, vo, v, m, v / o, m / o,
+            (o <= vo && o < m) ? "ok" : "SLOW"
     }'
     rm -f "$work/out.v"
 done

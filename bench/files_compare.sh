@@ -6,13 +6,14 @@
 #
 # The files to open are written by ImageMagick from one source picture (the QuickTime image wraps
 # its JPEG); both programs open the same files. ImageMagick is timed as whole commands, each the best
-# of RUNS:
-#   read:   convert picture.EXT null:                          (start-up, read and decode)
+# of RUNS, less what the same command costs without the picture's pixels:
+#   read:   convert picture.EXT null:  minus  convert tiny.EXT null:
+#           (an 8 x 8 file of the same format: start-up and loading the format's reader)
 #   write:  convert source.mpc OPTIONS out.EXT  minus  convert source.mpc null:
 # (MPC is ImageMagick's own pixel cache on disk: reading it is mapping it, so the difference is the
 # write alone.)
 # with the options that make its write the same work as ours: PNG at zlib level 6 with adaptive
-# filtering, baseline JPEG at quality 90 with 4:2:0 chroma and no optimised Huffman tables,
+# filtering (libpng's choice per row, as ours), baseline JPEG at quality 90 with 4:2:0 chroma and no optimised Huffman tables,
 # uncompressed TIFF, PICT. ImageMagick has no QuickTime image reader: that file is held against
 # ImageMagick reading the JPEG inside it. Our figures are the benchmark's: opening a file into a
 # document picture, and writing the picture through a temporary file, each the best of RUNS
@@ -47,6 +48,9 @@ for ext in png jpg tif; do "$convert" "$src" ${write_options[$ext]} "$work/pictu
 "$convert" "$src" "$work/picture.psd"
 "$convert" "$src" "$work/picture.tga"
 "$bench" --make-qtif "$work/picture.jpg" "$work/picture.qtif"
+for ext in png jpg tif gif psd tga; do "$convert" -size 8x8 gradient:red-blue -depth 8 "$work/tiny.$ext"; done
+"$convert" -size 8x8 gradient:red-blue -depth 8 "PICT:$work/tiny.pct"
+"$convert" -size 8x8 gradient:red-blue -depth 8 "BMP3:$work/tiny.bmp"
 
 "$bench" --pictures "$work" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
 # Best time of one benchmark case in milliseconds.
@@ -62,8 +66,14 @@ verdict() { # ours, theirs, allowed ratio
 printf '%-22s %10s %16s %10s\n' "4000 x 3000" "ours ms" "ImageMagick ms" "ratio (goal 1.2x)"
 for ext in png jpg tif pct gif bmp psd tga qtif; do
     file=$work/picture.$ext
-    [ "$ext" = qtif ] && file=$work/picture.jpg
-    theirs=$(best_ms "$convert" "$file" null:)
+    tiny=$work/tiny.$ext
+    [ "$ext" = qtif ] && file=$work/picture.jpg && tiny=$work/tiny.jpg
+    # ImageMagick's Photoshop files hold the picture twice, as a layer and as the merged composite,
+    # the one we read: it is asked for that one alone.
+    [ "$ext" = psd ] && file="${file}[0]" && tiny="${tiny}[0]"
+    whole=$(best_ms "$convert" "$file" null:)
+    start=$(best_ms "$convert" "$tiny" null:)
+    theirs=$(awk -v w="$whole" -v s="$start" 'BEGIN { printf "%.1f", w - s }')
     ours=$(ours_ms "open/$ext")
     printf '%-22s %10s %16s %s\n' "open $ext" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 1.2)"
 done

@@ -3,6 +3,8 @@
 #include "platform/imagebuffer.h"
 #include "platform/picture.h"
 
+#include <utility>
+
 namespace codecs {
 
 bool pictureSizeWithinCap(qint64 width, qint64 height) {
@@ -26,12 +28,14 @@ QImage newOpaqueImage(qint64 width, qint64 height, QString* error) {
     return image;
 }
 
-QImage toOpaqueRgb32(const QImage& image) {
-    if (image.isNull())
-        return {};
+QImage toOpaqueRgb32(QImage image) {
+    if (image.isNull() || image.format() == QImage::Format_RGB32)
+        return image;
     if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+        return platform::convertedImageBuffer(image, QImage::Format_RGB32);
+    QImage result = image.format() == QImage::Format_ARGB32
+                        ? std::move(image)
+                        : platform::convertedImageBuffer(image, QImage::Format_ARGB32);
     if (result.isNull())
         return {};
     for (int y = 0; y < result.height(); ++y) {

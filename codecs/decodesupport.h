@@ -16,6 +16,6 @@ QImage decodeFailure(QString* error, const QString& reason);
 QImage newOpaqueImage(qint64 width, qint64 height, QString* error);
 
 // The image as opaque QImage::Format_RGB32; partly transparent pixels are composited over white.
-QImage toOpaqueRgb32(const QImage& image);
+QImage toOpaqueRgb32(QImage image);
 
 } // namespace codecs

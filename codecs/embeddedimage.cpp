@@ -2,9 +2,12 @@
 
 #include "codecs/bytereader.h"
 #include "codecs/decodesupport.h"
+#include "platform/imagebuffer.h"
 
 #include <QBuffer>
 #include <QImageReader>
+
+#include <utility>
 
 namespace codecs {
 namespace {
@@ -67,7 +70,12 @@ QImage readEmbeddedImage(QByteArrayView data, const char* format, QString* error
     const QSize size = reader.size();
     if (size.isValid() && !pictureSizeWithinCap(size.width(), size.height()))
         return decodeFailure(error, QStringLiteral("picture too large"));
+    // Decoded into a buffer in huge pages where the size and format are known beforehand (the
+    // readers fill a given image of the right size and format in place).
     QImage image;
+    if (const QImage::Format format = reader.imageFormat();
+        size.isValid() && format != QImage::Format_Invalid)
+        image = platform::newImageBuffer(size.width(), size.height(), format);
     {
         const AllocationLimitScope scope(size);
         if (!reader.read(&image))
@@ -75,7 +83,7 @@ QImage readEmbeddedImage(QByteArrayView data, const char* format, QString* error
     }
     if (!pictureSizeWithinCap(image.width(), image.height()))
         return decodeFailure(error, QStringLiteral("picture too large"));
-    QImage opaque = toOpaqueRgb32(image);
+    QImage opaque = toOpaqueRgb32(std::move(image));
     if (opaque.isNull())
         return decodeFailure(error, QStringLiteral("not enough memory for the picture"));
     return opaque;

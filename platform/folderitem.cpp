@@ -1,11 +1,14 @@
 #include "platform/folderitem.h"
 
 #include "platform/atomicfile.h"
+#include "platform/imagebuffer.h"
 #include "platform/picturedecoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -26,10 +29,26 @@ std::optional<QByteArray> readFile(const QString& path, qint64 limit, QString* e
             *error = QStringLiteral("the file is too large");
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    // Read straight into a buffer of the file's size, in huge pages when large: faulting in a fresh
+    // buffer 4 KB at a time costs several times the copy itself. Whatever follows (a file that grew,
+    // or one whose size the system does not tell) is read to its end.
+    QByteArray bytes;
+    if (const qint64 size = file.size(); size > 0) {
+        bytes = QByteArray(size, Qt::Uninitialized);
+        preferHugePages(bytes.data(), size_t(size));
+        const qint64 got = file.read(bytes.data(), size);
+        bytes.truncate(std::max<qint64>(got, 0));
+    }
+    if (file.error() == QFileDevice::NoError)
+        bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > limit) {
+        if (error)
+            *error = QStringLiteral("the file is too large");
         return std::nullopt;
     }
     return bytes;

@@ -1,5 +1,8 @@
 #include "platform/imagebuffer.h"
 
+#include <QColorSpace>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,8 @@ namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
 // Below this a buffer takes ordinary memory: rounding up to whole huge pages would waste too much.
 constexpr size_t kHugePageThreshold = size_t(8) << 20;
+// Pixels converted at a time by convertedImageBuffer.
+constexpr qsizetype kBandPixels = 64 * 1024;
 
 void freeBuffer(void* data) {
     std::free(data);
@@ -20,10 +25,11 @@ void freeBuffer(void* data) {
 } // namespace
 
 QImage newImageBuffer(int width, int height, QImage::Format format) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
         return {};
-    const int bytesPerPixel = format == QImage::Format_Grayscale8 ? 1 : 4;
-    const qsizetype bytesPerLine = (qsizetype(width) * bytesPerPixel + 3) & ~qsizetype(3);
+    // Rows padded to whole 32-bit words, as QImage lays them out.
+    const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (qsizetype(width) * bitsPerPixel + 31) / 32 * 4;
     const size_t size = size_t(bytesPerLine) * size_t(height);
     if (size < kHugePageThreshold)
         return QImage(width, height, format);
@@ -59,6 +65,38 @@ QImage copyImageBuffer(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(copy.scanLine(y), image.constScanLine(y), rowBytes);
     return copy;
+}
+
+QImage convertedImageBuffer(const QImage& image, QImage::Format format) {
+    QImage result = newImageBuffer(image.width(), image.height(), format);
+    if (result.isNull())
+        return result;
+    // Converted a band of rows at a time through a small image that stays in the cache and whose
+    // memory the allocator reuses. Qt converts pixel by pixel, so bands give the same pixels.
+    const int bandRows = std::max(1, int(kBandPixels / image.width()));
+    const size_t rowBytes = size_t(result.width()) * size_t(result.depth() / 8);
+    for (int top = 0; top < image.height(); top += bandRows) {
+        const int rows = std::min(bandRows, image.height() - top);
+        // A view of the rows, not a copy; the non-const constructor, so that the colour table can be
+        // set without detaching. The view is only read.
+        QImage band(const_cast<uchar*>(image.constScanLine(top)), image.width(), rows, image.bytesPerLine(),
+                    image.format());
+        band.setColorTable(image.colorTable());
+        const QImage converted = band.convertToFormat(format);
+        if (converted.isNull())
+            return {};
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(result.scanLine(top + y), converted.constScanLine(y), rowBytes);
+    }
+    // What convertToFormat keeps besides the pixels (a saved file writes the resolution and texts).
+    result.setDotsPerMeterX(image.dotsPerMeterX());
+    result.setDotsPerMeterY(image.dotsPerMeterY());
+    result.setOffset(image.offset());
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    result.setColorSpace(image.colorSpace());
+    for (const QString& key : image.textKeys())
+        result.setText(key, image.text(key));
+    return result;
 }
 
 } // namespace platform

@@ -6,10 +6,10 @@
 
 namespace platform {
 
-// A new, uninitialised image for picture pixels (Format_RGB32 or Format_Grayscale8). Large buffers
-// are asked for in transparent huge pages: touching a fresh buffer then costs a few page faults
-// instead of one per 4 KB, which dominates the time of a rotation or a copy of a big picture.
-// A null image when the memory cannot be had.
+// A new, uninitialised image (picture pixels: Format_RGB32 or Format_Grayscale8; any format for
+// decoding into). Large buffers are asked for in transparent huge pages: touching a fresh buffer
+// then costs a few page faults instead of one per 4 KB, which dominates the time of a rotation or
+// a copy of a big picture. A null image when the memory cannot be had.
 QImage newImageBuffer(int width, int height, QImage::Format format);
 
 // Asks for huge pages under the whole 2 MB pages inside a large buffer that has not been touched yet
@@ -18,5 +18,9 @@ void preferHugePages(void* data, size_t size);
 
 // A deep copy of an image in a buffer of the same kind.
 QImage copyImageBuffer(const QImage& image);
+
+// image.convertToFormat(format), the same pixels and resolution, offset and texts, made in a buffer
+// from newImageBuffer. A null image when the memory cannot be had.
+QImage convertedImageBuffer(const QImage& image, QImage::Format format);
 
 } // namespace platform

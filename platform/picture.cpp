@@ -30,11 +30,14 @@ PicturePtr Picture::create(int width, int height, int depth) {
     return PicturePtr(new Picture(std::move(image), depth, false));
 }
 
-PicturePtr Picture::fromImage(const QImage& source) {
+PicturePtr Picture::fromImage(QImage source) {
     if (source.isNull() || !pictureSizeAllowed(source.width(), source.height()))
         return nullptr;
     QImage image;
-    if (source.hasAlphaChannel()) {
+    if (source.format() == QImage::Format_RGB32) {
+        // Taken as it is: when the caller handed it over, dropping the tags below copies nothing.
+        image = std::move(source);
+    } else if (source.hasAlphaChannel()) {
         image = newImageBuffer(source.width(), source.height(), QImage::Format_RGB32);
         if (image.isNull())
             return nullptr;
@@ -42,7 +45,7 @@ PicturePtr Picture::fromImage(const QImage& source) {
         QPainter painter(&image);
         painter.drawImage(0, 0, source);
     } else {
-        image = source.convertToFormat(QImage::Format_RGB32);
+        image = convertedImageBuffer(source, QImage::Format_RGB32);
     }
     if (image.isNull())
         return nullptr;

@@ -25,8 +25,9 @@ public:
     // neither 32 nor 1.
     static PicturePtr create(int width, int height, int depth = 32);
     // Wraps a copy of the image converted to depth 32 (alpha, if any, is flattened over white; any
-    // colour space tag is dropped). nullptr for a null image or one past the size cap.
-    static PicturePtr fromImage(const QImage& image);
+    // colour space tag is dropped). nullptr for a null image or one past the size cap. An image of
+    // depth 32 handed over (moved in) becomes the picture's pixels without a copy.
+    static PicturePtr fromImage(QImage image);
 
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

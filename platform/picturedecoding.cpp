@@ -1,10 +1,13 @@
 #include "platform/picturedecoding.h"
 
+#include "platform/imagebuffer.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -24,6 +27,14 @@ bool isQtFormat(const QByteArray& format) {
         if (format == name)
             return true;
     return false;
+}
+
+// The image Qt's reader decodes into when it knows the size and format beforehand: a buffer in huge
+// pages (see newImageBuffer), which the readers fill in place instead of allocating their own.
+QImage decodeBuffer(QSize size, QImage::Format format) {
+    if (!size.isValid() || format == QImage::Format_Invalid)
+        return {};
+    return newImageBuffer(size.width(), size.height(), format);
 }
 
 void setError(QString* error, const QString& text) {
@@ -68,23 +79,25 @@ PicturePtr decodePicture(QByteArrayView data, QString* error) {
                 setError(error, QStringLiteral("the picture is too large"));
                 return nullptr;
             }
-            const QImage image = reader.read();
+            QImage image = decodeBuffer(size, reader.imageFormat());
+            if (!reader.read(&image))
+                image = QImage();
             if (!image.isNull()) {
                 if (!pictureSizeAllowed(image.width(), image.height())) {
                     setError(error, QStringLiteral("the picture is too large"));
                     return nullptr;
                 }
-                return Picture::fromImage(image);
+                return Picture::fromImage(std::move(image));
             }
             setError(error, reader.errorString());
         }
     }
     for (const PictureDecoder& decode : decoders()) {
         QString message;
-        const QImage image = decode(data, &message);
+        QImage image = decode(data, &message);
         if (!image.isNull()) {
             setError(error, QString());
-            return Picture::fromImage(image);
+            return Picture::fromImage(std::move(image));
         }
         if (!message.isEmpty())
             setError(error, message);

@@ -74,6 +74,32 @@ TEST(Picture, FromImageFlattensAlphaOverWhite) {
     EXPECT_EQ(Picture::fromImage(QImage()), nullptr);
 }
 
+TEST(Picture, FromImageGivesQtsOwnConversionInEveryFormat) {
+    // Tall enough to be converted in several bands; an odd width for the padded rows.
+    QImage source(301, 700, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 255, (y * 3) & 255, (x ^ y) & 255);
+    }
+    // Kept with the pixels: saving the picture writes them.
+    source.setDotsPerMeterX(11811);
+    source.setDotsPerMeterY(5906);
+    source.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+    for (const QImage::Format format :
+         {QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_Grayscale8, QImage::Format_Grayscale16,
+          QImage::Format_RGB888, QImage::Format_BGR888, QImage::Format_RGB16, QImage::Format_RGBX64,
+          QImage::Format_RGBX8888}) {
+        const QImage image = source.convertToFormat(format);
+        const auto picture = Picture::fromImage(image);
+        ASSERT_NE(picture, nullptr) << format;
+        EXPECT_EQ(picture->image(), image.convertToFormat(QImage::Format_RGB32)) << format;
+        EXPECT_EQ(picture->image().dotsPerMeterX(), 11811) << format;
+        EXPECT_EQ(picture->image().dotsPerMeterY(), 5906) << format;
+        EXPECT_EQ(picture->image().text(QStringLiteral("Comment")), QStringLiteral("kept")) << format;
+    }
+}
+
 TEST(RGBSurface, ReadsAndWritesInsideAndIgnoresOutside) {
     auto picture = Picture::create(3, 3);
     auto& surface = picture->rgbSurface();
