@@ -108,13 +108,17 @@ std::vector<MenuItemPtr> shownItems(const MenuItem& menu, const MenuBar* barWhen
     }
     if (!barWhenLast)
         return items;
-    items.push_back(nullptr);
+    std::vector<MenuItemPtr> application;
     for (int m = 0; m < barWhenLast->count(); ++m) {
         const MenuItemPtr top = barWhenLast->item(m);
         for (int i = 0; i < top->count(); ++i) {
             if (isApplicationItem(top->item(i)))
-                items.push_back(top->item(i));
+                application.push_back(top->item(i));
         }
+    }
+    if (!application.empty()) {
+        items.push_back(nullptr);
+        items.insert(items.end(), application.begin(), application.end());
     }
     return items;
 }
