@@ -1,0 +1,168 @@
+#include "tools/regionlabels.h"
+
+#include "platform/imagebuffer.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Writes the runs of set bits (pixel indices, both ends included) in order; returns their number.
+// Bits past the last pixel must be clear.
+template <typename RunType> int extractRuns(const std::uint64_t* words, int wordCount, RunType* out) {
+    int starts = 0, ends = 0;
+    std::uint64_t carry = 0; // whether the pixel before this word is set
+    for (int w = 0; w < wordCount; ++w) {
+        const std::uint64_t m = words[w];
+        if ((m | carry) == 0)
+            continue;
+        const std::uint64_t next = w + 1 < wordCount ? words[w + 1] & 1 : 0;
+        std::uint64_t first = m & ~((m << 1) | carry);       // a run's first pixel
+        std::uint64_t last = m & ~((m >> 1) | (next << 63)); // a run's last pixel
+        carry = m >> 63;
+        for (; first != 0; first &= first - 1)
+            out[starts++].left = w * 64 + std::countr_zero(first);
+        for (; last != 0; last &= last - 1)
+            out[ends++].right = w * 64 + std::countr_zero(last);
+    }
+    return ends;
+}
+
+// Sets the bits of pixels left to right (both included).
+void setBits(std::uint64_t* words, int left, int right) {
+    const int first = left / 64, last = right / 64;
+    const std::uint64_t from = ~std::uint64_t(0) << (left % 64);
+    const std::uint64_t to = ~std::uint64_t(0) >> (63 - right % 64);
+    if (first == last) {
+        words[first] |= from & to;
+        return;
+    }
+    words[first] |= from;
+    for (int w = first + 1; w < last; ++w)
+        words[w] = ~std::uint64_t(0);
+    words[last] |= to;
+}
+
+int findRoot(int* parent, int i) {
+    while (parent[i] != i) {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+} // namespace
+
+void RegionLabels::makeRoom(std::size_t count, std::size_t need) {
+    if (need <= room_)
+        return;
+    const std::size_t room = std::min(maxRuns_, std::max(need, 2 * room_));
+    auto runs = std::make_unique_for_overwrite<Run[]>(room);
+    auto parent = std::make_unique_for_overwrite<int[]>(room);
+    platform::preferHugePages(runs.get(), room * sizeof(Run));
+    platform::preferHugePages(parent.get(), room * sizeof(int));
+    std::copy_n(runs_.get(), count, runs.get());
+    std::copy_n(parent_.get(), count, parent.get());
+    runs_ = std::move(runs);
+    parent_ = std::move(parent);
+    room_ = room;
+}
+
+bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPoint seed,
+                        std::vector<RowRun>& painted, QRect& bounds) {
+    const int width = image.width();
+    const int height = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto rowAt = [bits, stride](int y) { return reinterpret_cast<quint32*>(bits + y * stride); };
+
+    std::sort(painted.begin(), painted.end(), [](const RowRun& a, const RowRun& b) { return a.y < b.y; });
+    const int wordCount = (width + 63) / 64;
+    words_.resize(std::size_t(wordCount));
+    previousWords_.resize(std::size_t(wordCount));
+    rows_.resize(std::size_t(height));
+
+    // Pass 1: the runs of every row, joined to the runs they touch in the row above.
+    int count = 0;
+    auto nextPainted = painted.cbegin();
+    for (int y = 0; y < height; ++y) {
+        scanner.matchBits(rowAt(y), width, words_.data());
+        for (; nextPainted != painted.cend() && nextPainted->y == y; ++nextPainted)
+            setBits(words_.data(), nextPainted->left, nextPainted->right);
+        if (y > 0 && words_ == previousWords_) {
+            rows_[std::size_t(y)] = rows_[std::size_t(y) - 1];
+            continue;
+        }
+        words_.swap(previousWords_);
+
+        // Runs of a row are at least one pixel apart.
+        const std::size_t need = std::size_t(count) + std::size_t(width + 1) / 2;
+        if (need > maxRuns_)
+            return false;
+        makeRoom(std::size_t(count), need);
+        const int n = extractRuns(previousWords_.data(), wordCount, runs_.get() + count);
+        const int first = count, end = count + n;
+        rows_[std::size_t(y)] = {first, end};
+        // Each run takes the root of the first run above that it touches, and any further run above
+        // it touches is joined to that.
+        int* const parent = parent_.get();
+        const Run* const runs = runs_.get();
+        int i = y > 0 ? rows_[std::size_t(y) - 1].first : 0;
+        const int above = y > 0 ? rows_[std::size_t(y) - 1].end : 0;
+        for (int j = first; j < end; ++j) {
+            const Run c = runs[j];
+            while (i < above && runs[i].right < c.left)
+                ++i;
+            if (i == above || runs[i].left > c.right) {
+                parent[j] = j;
+                continue;
+            }
+            int root = findRoot(parent, i);
+            parent[j] = root;
+            int k = i + 1;
+            for (; k < above && runs[k].left <= c.right; ++k) {
+                const int other = findRoot(parent, k);
+                if (other < root) {
+                    parent[root] = other;
+                    root = other;
+                } else if (other > root) {
+                    parent[other] = root;
+                }
+            }
+            i = k - 1; // the last run above that it touches may touch the next run too
+        }
+        count = end;
+    }
+
+    // Pass 2: every run's link is made to point at its root, in order (a link always points to a
+    // run already done), and the runs whose root is the seed's are painted. The root is the first
+    // run of its region, so the rows above its row are left out.
+    const Run* const runs = runs_.get();
+    int* const parent = parent_.get();
+    const RowRuns& seedRow = rows_[std::size_t(seed.y())];
+    const int seedRun = int(std::upper_bound(runs + seedRow.first, runs + seedRow.end, seed.x(),
+                                             [](int x, const Run& r) { return x < r.left; }) -
+                            runs) -
+                        1;
+    const int root = findRoot(parent, seedRun);
+    const int rootRow = int(std::partition_point(rows_.cbegin(), rows_.cend(),
+                                                 [root](const RowRuns& r) { return r.end <= root; }) -
+                            rows_.cbegin());
+    int minX = width, maxX = -1, maxY = rootRow;
+    for (int y = rootRow; y < height; ++y) {
+        quint32* const pixels = rowAt(y);
+        const RowRuns rowRuns = rows_[std::size_t(y)];
+        for (int i = rowRuns.first; i < rowRuns.end; ++i) {
+            const int r = parent[parent[i]];
+            parent[i] = r;
+            if (r != root)
+                continue;
+            scanner.paint(pixels, runs[i].left, runs[i].right + 1);
+            minX = std::min(minX, runs[i].left);
+            maxX = std::max(maxX, runs[i].right);
+            maxY = y;
+        }
+    }
+    bounds = QRect(QPoint(minX, rootRow), QPoint(maxX, maxY));
+    return true;
+}
