@@ -1,9 +1,11 @@
 #include "tools/regionlabels.h"
 
-#include "platform/imagebuffer.h"
-
 #include <algorithm>
 #include <bit>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -51,21 +53,30 @@ int findRoot(int* parent, int i) {
     return i;
 }
 
+// Uninitialised memory for the runs. Large tables are asked for in huge pages: faulting in a fresh
+// table 4 KB at a time costs more than the labelling itself.
+void* allocateRoom(std::size_t bytes) {
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    if (bytes < kHugePage)
+        return std::malloc(bytes);
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* room = std::aligned_alloc(kHugePage, bytes);
+#ifdef MADV_HUGEPAGE
+    if (room)
+        madvise(room, bytes, MADV_HUGEPAGE); // a hint: the table works all the same without it
+#endif
+    return room;
+}
+
 } // namespace
 
-void RegionLabels::makeRoom(std::size_t count, std::size_t need) {
+bool RegionLabels::makeRoom(std::size_t need) {
     if (need <= room_)
-        return;
-    const std::size_t room = std::min(maxRuns_, std::max(need, 2 * room_));
-    auto runs = std::make_unique_for_overwrite<Run[]>(room);
-    auto parent = std::make_unique_for_overwrite<int[]>(room);
-    platform::preferHugePages(runs.get(), room * sizeof(Run));
-    platform::preferHugePages(parent.get(), room * sizeof(int));
-    std::copy_n(runs_.get(), count, runs.get());
-    std::copy_n(parent_.get(), count, parent.get());
-    runs_ = std::move(runs);
-    parent_ = std::move(parent);
-    room_ = room;
+        return true;
+    runs_.reset(static_cast<Run*>(allocateRoom(need * sizeof(Run))));
+    parent_.reset(static_cast<int*>(allocateRoom(need * sizeof(int))));
+    room_ = runs_ && parent_ ? need : 0;
+    return room_ != 0;
 }
 
 bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPoint seed,
@@ -81,6 +92,11 @@ bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPo
     words_.resize(std::size_t(wordCount));
     previousWords_.resize(std::size_t(wordCount));
     rows_.resize(std::size_t(height));
+    // Room for as many runs as the picture can hold, up to the cap, taken at once: pages never
+    // written cost nothing, and the table is never copied.
+    const std::size_t mostPerRow = std::size_t(width + 1) / 2; // runs are at least one pixel apart
+    if (!makeRoom(std::min(maxRuns_, mostPerRow * std::size_t(height))))
+        return false;
 
     // Pass 1: the runs of every row, joined to the runs they touch in the row above.
     int count = 0;
@@ -95,18 +111,15 @@ bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPo
         }
         words_.swap(previousWords_);
 
-        // Runs of a row are at least one pixel apart.
-        const std::size_t need = std::size_t(count) + std::size_t(width + 1) / 2;
-        if (need > maxRuns_)
+        if (std::size_t(count) + mostPerRow > room_)
             return false;
-        makeRoom(std::size_t(count), need);
         const int n = extractRuns(previousWords_.data(), wordCount, runs_.get() + count);
         const int first = count, end = count + n;
         rows_[std::size_t(y)] = {first, end};
         // Each run takes the root of the first run above that it touches, and any further run above
         // it touches is joined to that.
-        int* const parent = parent_.get();
         const Run* const runs = runs_.get();
+        int* const parent = parent_.get();
         int i = y > 0 ? rows_[std::size_t(y) - 1].first : 0;
         const int above = y > 0 ? rows_[std::size_t(y) - 1].end : 0;
         for (int j = first; j < end; ++j) {
@@ -136,7 +149,8 @@ bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPo
 
     // Pass 2: every run's link is made to point at its root, in order (a link always points to a
     // run already done), and the runs whose root is the seed's are painted. The root is the first
-    // run of its region, so the rows above its row are left out.
+    // run of its region, so the rows above its row are left out. A block of rows sharing their runs
+    // is sorted out once.
     const Run* const runs = runs_.get();
     int* const parent = parent_.get();
     const RowRuns& seedRow = rows_[std::size_t(seed.y())];
@@ -150,18 +164,26 @@ bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPo
                             rows_.cbegin());
     int minX = width, maxX = -1, maxY = rootRow;
     for (int y = rootRow; y < height; ++y) {
-        quint32* const pixels = rowAt(y);
         const RowRuns rowRuns = rows_[std::size_t(y)];
-        for (int i = rowRuns.first; i < rowRuns.end; ++i) {
-            const int r = parent[parent[i]];
-            parent[i] = r;
-            if (r != root)
-                continue;
-            scanner.paint(pixels, runs[i].left, runs[i].right + 1);
-            minX = std::min(minX, runs[i].left);
-            maxX = std::max(maxX, runs[i].right);
-            maxY = y;
+        if (y == rootRow || rowRuns.first != rows_[std::size_t(y) - 1].first) {
+            toPaint_.clear();
+            for (int i = rowRuns.first; i < rowRuns.end; ++i) {
+                const int r = parent[parent[i]];
+                parent[i] = r;
+                if (r == root)
+                    toPaint_.push_back(runs[i]);
+            }
+            if (!toPaint_.empty()) {
+                minX = std::min(minX, toPaint_.front().left);
+                maxX = std::max(maxX, toPaint_.back().right);
+            }
         }
+        if (toPaint_.empty())
+            continue;
+        quint32* const pixels = rowAt(y);
+        for (const Run& r : toPaint_)
+            scanner.paint(pixels, r.left, r.right + 1);
+        maxY = y;
     }
     bounds = QRect(QPoint(minX, rootRow), QPoint(maxX, maxY));
     return true;

@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -24,10 +26,10 @@ struct RowRun {
 // (inside a plain area or a corridor) add no runs. Keeps its room between fills.
 class RegionLabels {
 public:
-    // About 12 bytes each: the default cap keeps the tables near 100 MB.
+    // 12 bytes each: the default cap keeps the tables near 100 MB.
     static constexpr std::size_t kMaxRuns = std::size_t(1) << 23;
 
-    explicit RegionLabels(std::size_t maxRuns = kMaxRuns) : maxRuns_(maxRuns) {}
+    explicit RegionLabels(std::size_t maxRuns = kMaxRuns) : maxRuns_(std::min(maxRuns, kMaxRuns)) {}
 
     // Paints the 4-connected region of the scanner's colour around seed (a pixel of that colour, or
     // one inside a run of `painted`) in a Format_RGB32 image with the scanner's paint, and sets
@@ -42,6 +44,9 @@ private:
         int left;
         int right;
     };
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
 
     // The runs of one row: runs_[first] to runs_[end - 1]. A row just like the one above shares its
     // runs, which then stand for a block of rows.
@@ -50,14 +55,16 @@ private:
         int end;
     };
 
-    // Room for the runs, their links and more; what is past `count` runs is left uninitialised.
-    void makeRoom(std::size_t count, std::size_t need);
+    // Room for at least `need` runs (what was listed is dropped); false when there is no memory for it.
+    bool makeRoom(std::size_t need);
 
-    std::unique_ptr<Run[]> runs_;
-    std::unique_ptr<int[]> parent_; // union-find links: always to a run listed earlier, or to itself
+    // Past the runs listed, uninitialised.
+    std::unique_ptr<Run[], Free> runs_;
+    std::unique_ptr<int[], Free> parent_; // union-find links: always to a run listed earlier, or to itself
     std::size_t room_ = 0;
     std::size_t maxRuns_;
     std::vector<RowRuns> rows_;
     std::vector<std::uint64_t> words_;         // the colour's pixels in the current row, a bit each
     std::vector<std::uint64_t> previousWords_; // in the row above
+    std::vector<Run> toPaint_;                 // the region's runs in the rows being painted
 };
