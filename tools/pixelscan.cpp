@@ -1,5 +1,7 @@
 #include "tools/pixelscan.h"
 
+#include <algorithm>
+
 #ifdef TESSIVAR_PIXELSCAN_AVX2
 #include <immintrin.h>
 #endif
@@ -13,6 +15,47 @@ bool hasAvx2() {
 #else
     return false;
 #endif
+}
+
+void RowScanner::paintMasked(quint32* row, const std::uint64_t* mask, int width) const {
+#ifdef TESSIVAR_PIXELSCAN_AVX2
+    if (avx2_) {
+        paintMaskedAvx2(row, mask, width, paint_);
+        return;
+    }
+#endif
+    const int whole = width / 64; // the words standing for 64 pixels
+    for (int w = 0; w * 64 < width;) {
+        const std::uint64_t m = mask[w];
+        if (m == 0) {
+            ++w;
+            continue;
+        }
+        if (m == ~std::uint64_t(0) && w < whole) { // a stretch of whole words is one run
+            int end = w + 1;
+            while (end < whole && mask[end] == ~std::uint64_t(0))
+                ++end;
+            paint(row, w * 64, end * 64);
+            w = end;
+            continue;
+        }
+        quint32* const pixels = row + w * 64;
+        const int n = std::min(64, width - w * 64);
+        ++w;
+        int k = 0;
+#ifdef __SSE2__
+        const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
+        for (; k + 4 <= n; k += 4) {
+            const __m128i lanes = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int(m >> k) & 0xf), bit), bit);
+            auto* p = reinterpret_cast<__m128i*>(pixels + k);
+            const __m128i v = _mm_loadu_si128(p);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(lanes, paint4_), _mm_andnot_si128(lanes, v)));
+        }
+#endif
+        for (; k < n; ++k)
+            if ((m >> k) & 1)
+                pixels[k] = paint_;
+    }
 }
 
 #ifdef TESSIVAR_PIXELSCAN_AVX2
@@ -69,6 +112,41 @@ __attribute__((target("avx2"))) void paintAvx2(quint32* row, int from, int to, q
         store8(row + x, colour);
     if (x < to)
         store8(row + to - 8, colour); // overlaps pixels already painted
+}
+
+__attribute__((target("avx2"))) void paintMaskedAvx2(quint32* row, const std::uint64_t* mask, int width,
+                                                     quint32 paint) {
+    const __m256i colour = _mm256_set1_epi32(int(paint));
+    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const int whole = width / 64;
+    for (int w = 0; w * 64 < width;) {
+        const std::uint64_t m = mask[w];
+        if (m == 0) {
+            ++w;
+            continue;
+        }
+        if (m == ~std::uint64_t(0) && w < whole) {
+            int end = w + 1;
+            while (end < whole && mask[end] == ~std::uint64_t(0))
+                ++end;
+            paintAvx2(row, w * 64, end * 64, paint);
+            w = end;
+            continue;
+        }
+        quint32* const pixels = row + w * 64;
+        const int n = std::min(64, width - w * 64);
+        ++w;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            const __m256i lanes =
+                _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(m >> k) & 0xff), bit), bit);
+            auto* p = reinterpret_cast<__m256i*>(pixels + k);
+            _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), colour, lanes));
+        }
+        for (; k < n; ++k)
+            if ((m >> k) & 1)
+                pixels[k] = paint;
+    }
 }
 
 #endif

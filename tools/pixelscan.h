@@ -28,6 +28,7 @@ bool hasAvx2();
 // As RowScanner::matchBits and RowScanner::paint (which call them), on a processor with AVX2.
 void matchBitsAvx2(const quint32* row, int width, quint32 rgb, std::uint64_t* words);
 void paintAvx2(quint32* row, int from, int to, quint32 paint); // to - from >= 8
+void paintMaskedAvx2(quint32* row, const std::uint64_t* mask, int width, quint32 paint);
 #endif
 
 // One fill's colours, kept in registers.
@@ -135,6 +136,11 @@ public:
         row[from + (to - from > 1)] = paint_;
         row[to - 1] = paint_;
     }
+
+    // Gives the paint colour to the pixels whose bits are set in mask (laid out as by matchBits); the
+    // pixels between them in the same 64 are read and written back unchanged. The cost goes with
+    // the width, whatever the number of runs.
+    void paintMasked(quint32* row, const std::uint64_t* mask, int width) const;
 
     // Bit i % 64 of words[i / 64] set when pixel i has the colour; bits past width are clear.
     void matchBits(const quint32* row, int width, std::uint64_t* words) const {

@@ -30,19 +30,20 @@ template <typename RunType> int extractRuns(const std::uint64_t* words, int word
     return ends;
 }
 
-// Sets the bits of pixels left to right (both included).
-void setBits(std::uint64_t* words, int left, int right) {
+// Sets (or clears) the bits of pixels left to right, both included.
+void setBits(std::uint64_t* words, int left, int right, bool on = true) {
     const int first = left / 64, last = right / 64;
-    const std::uint64_t from = ~std::uint64_t(0) << (left % 64);
+    std::uint64_t from = ~std::uint64_t(0) << (left % 64);
     const std::uint64_t to = ~std::uint64_t(0) >> (63 - right % 64);
+    auto apply = [on](std::uint64_t& word, std::uint64_t bits) { word = on ? word | bits : word & ~bits; };
     if (first == last) {
-        words[first] |= from & to;
+        apply(words[first], from & to);
         return;
     }
-    words[first] |= from;
+    apply(words[first], from);
     for (int w = first + 1; w < last; ++w)
-        words[w] = ~std::uint64_t(0);
-    words[last] |= to;
+        apply(words[w], ~std::uint64_t(0));
+    apply(words[last], to);
 }
 
 int findRoot(int* parent, int i) {
@@ -150,7 +151,7 @@ bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPo
     // Pass 2: every run's link is made to point at its root, in order (a link always points to a
     // run already done), and the runs whose root is the seed's are painted. The root is the first
     // run of its region, so the rows above its row are left out. A block of rows sharing their runs
-    // is sorted out once.
+    // is sorted out once, into a mask of the pixels to paint.
     const Run* const runs = runs_.get();
     int* const parent = parent_.get();
     const RowRuns& seedRow = rows_[std::size_t(seed.y())];
@@ -162,28 +163,56 @@ bool RegionLabels::fill(QImage& image, const pixelscan::RowScanner& scanner, QPo
     const int rootRow = int(std::partition_point(rows_.cbegin(), rows_.cend(),
                                                  [root](const RowRuns& r) { return r.end <= root; }) -
                             rows_.cbegin());
+    std::uint64_t* const mask = words_.data();
+    nextPainted = std::lower_bound(painted.cbegin(), painted.cend(), rootRow,
+                                   [](const RowRun& r, int row) { return r.y < row; });
+    bool painting = false;
     int minX = width, maxX = -1, maxY = rootRow;
     for (int y = rootRow; y < height; ++y) {
+        auto paintedEnd = nextPainted;
+        while (paintedEnd != painted.cend() && paintedEnd->y == y)
+            ++paintedEnd;
         const RowRuns rowRuns = rows_[std::size_t(y)];
-        if (y == rootRow || rowRuns.first != rows_[std::size_t(y) - 1].first) {
-            toPaint_.clear();
+        if (y == rootRow || rowRuns.first != rows_[std::size_t(y) - 1].first ||
+            rowRuns.end != rows_[std::size_t(y) - 1].end) {
+            int firstOwn = -1, lastOwn = -1;
             for (int i = rowRuns.first; i < rowRuns.end; ++i) {
                 const int r = parent[parent[i]];
                 parent[i] = r;
-                if (r == root)
-                    toPaint_.push_back(runs[i]);
+                if (r == root) {
+                    firstOwn = firstOwn < 0 ? i : firstOwn;
+                    lastOwn = i;
+                }
             }
-            if (!toPaint_.empty()) {
-                minX = std::min(minX, toPaint_.front().left);
-                maxX = std::max(maxX, toPaint_.back().right);
+            painting = firstOwn >= 0;
+            if (painting) {
+                minX = std::min(minX, runs[firstOwn].left);
+                maxX = std::max(maxX, runs[lastOwn].right);
+                if (rowRuns.end - rowRuns.first > wordCount) {
+                    // Many runs: the colour's pixels in one sweep, less the other regions' runs.
+                    scanner.matchBits(rowAt(y), width, mask);
+                    for (auto p = nextPainted; p != paintedEnd; ++p)
+                        setBits(mask, p->left, p->right);
+                    for (int i = firstOwn; i <= lastOwn; ++i)
+                        if (parent[i] != root)
+                            setBits(mask, runs[i].left, runs[i].right, false);
+                    if (firstOwn > rowRuns.first)
+                        setBits(mask, 0, runs[firstOwn].left - 1, false);
+                    if (lastOwn < rowRuns.end - 1)
+                        setBits(mask, runs[lastOwn].right + 1, width - 1, false);
+                } else {
+                    std::fill_n(mask, wordCount, 0);
+                    for (int i = firstOwn; i <= lastOwn; ++i)
+                        if (parent[i] == root)
+                            setBits(mask, runs[i].left, runs[i].right);
+                }
             }
         }
-        if (toPaint_.empty())
-            continue;
-        quint32* const pixels = rowAt(y);
-        for (const Run& r : toPaint_)
-            scanner.paint(pixels, r.left, r.right + 1);
-        maxY = y;
+        nextPainted = paintedEnd;
+        if (painting) {
+            scanner.paintMasked(rowAt(y), mask, width);
+            maxY = y;
+        }
     }
     bounds = QRect(QPoint(minX, rootRow), QPoint(maxX, maxY));
     return true;

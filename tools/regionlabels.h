@@ -64,7 +64,7 @@ private:
     std::size_t room_ = 0;
     std::size_t maxRuns_;
     std::vector<RowRuns> rows_;
-    std::vector<std::uint64_t> words_;         // the colour's pixels in the current row, a bit each
+    std::vector<std::uint64_t>
+        words_; // the colour's pixels in the current row, a bit each; then what to paint
     std::vector<std::uint64_t> previousWords_; // in the row above
-    std::vector<Run> toPaint_;                 // the region's runs in the rows being painted
 };

@@ -54,4 +54,28 @@ TEST(PixelScan, PaintWritesExactlyTheRun) {
     }
 }
 
+TEST(PixelScan, PaintMaskedWritesExactlyTheMarkedPixels) {
+    std::mt19937 random(5);
+    for (const bool avx2 : avx2Settings()) {
+        const pixelscan::RowScanner scanner(kRgb, kPaint, avx2);
+        for (int width = 1; width <= 260; ++width) {
+            std::vector<std::uint64_t> mask(std::size_t(width + 63) / 64);
+            const unsigned density = random() % 4; // empty, sparse, dense and full words all occur
+            for (int x = 0; x < width; ++x)
+                if (density == 3 || random() % 3 < density)
+                    mask[std::size_t(x) / 64] |= std::uint64_t(1) << (x % 64);
+            std::vector<quint32> row(std::size_t(width) + 2);
+            for (quint32& p : row)
+                p = quint32(random());
+            const std::vector<quint32> before = row;
+            scanner.paintMasked(row.data() + 1, mask.data(), width);
+            for (int x = -1; x <= width; ++x) {
+                const bool marked = x >= 0 && x < width && (mask[std::size_t(x) / 64] >> (x % 64) & 1);
+                ASSERT_EQ(row[std::size_t(x + 1)], marked ? kPaint : before[std::size_t(x + 1)])
+                    << "avx2 " << avx2 << " width " << width << " pixel " << x;
+            }
+        }
+    }
+}
+
 } // namespace
