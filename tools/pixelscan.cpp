@@ -17,6 +17,34 @@ bool hasAvx2() {
 #endif
 }
 
+void RowScanner::matchBits(const quint32* row, int width, std::uint64_t* words) const {
+#ifdef TESSIVAR_PIXELSCAN_AVX2
+    if (avx2_) {
+        matchBitsAvx2(row, width, rgb_, words);
+        return;
+    }
+#endif
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 64 <= width; x += 64) {
+        std::uint64_t word = 0;
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i a = matchLanes(row + x + k), b = matchLanes(row + x + k + 4);
+            const __m128i c = matchLanes(row + x + k + 8), d = matchLanes(row + x + k + 12);
+            const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+            word |= std::uint64_t(unsigned(_mm_movemask_epi8(bytes))) << k;
+        }
+        words[x / 64] = word;
+    }
+#endif
+    for (; x < width; x += 64) {
+        std::uint64_t word = 0;
+        for (int k = 0; k < 64 && x + k < width; ++k)
+            word |= std::uint64_t(matches(row[x + k])) << k;
+        words[x / 64] = word;
+    }
+}
+
 void RowScanner::paintMasked(quint32* row, const std::uint64_t* mask, int width) const {
 #ifdef TESSIVAR_PIXELSCAN_AVX2
     if (avx2_) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Scan-line helpers of the paint bucket: finding and painting runs of one RGB in a row of
-// Format_RGB32 pixels, four at a time where SSE2 is there, and eight at a time for whole rows and
-// long runs where the processor has AVX2. Alpha bytes are ignored when comparing.
+// Format_RGB32 pixels, and a row's pixels of that RGB as bits; four pixels at a time where SSE2 is
+// there, eight for whole rows and long runs where the processor has AVX2. Alpha bytes are ignored
+// when comparing.
 
 #include <QtGlobal>
 
@@ -143,33 +144,7 @@ public:
     void paintMasked(quint32* row, const std::uint64_t* mask, int width) const;
 
     // Bit i % 64 of words[i / 64] set when pixel i has the colour; bits past width are clear.
-    void matchBits(const quint32* row, int width, std::uint64_t* words) const {
-#ifdef TESSIVAR_PIXELSCAN_AVX2
-        if (avx2_) {
-            matchBitsAvx2(row, width, rgb_, words);
-            return;
-        }
-#endif
-        int x = 0;
-#ifdef __SSE2__
-        for (; x + 64 <= width; x += 64) {
-            std::uint64_t word = 0;
-            for (int k = 0; k < 64; k += 16) {
-                const __m128i a = matchLanes(row + x + k), b = matchLanes(row + x + k + 4);
-                const __m128i c = matchLanes(row + x + k + 8), d = matchLanes(row + x + k + 12);
-                const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-                word |= std::uint64_t(unsigned(_mm_movemask_epi8(bytes))) << k;
-            }
-            words[x / 64] = word;
-        }
-#endif
-        for (; x < width; x += 64) {
-            std::uint64_t word = 0;
-            for (int k = 0; k < 64 && x + k < width; ++k)
-                word |= std::uint64_t(matches(row[x + k])) << k;
-            words[x / 64] = word;
-        }
-    }
+    void matchBits(const quint32* row, int width, std::uint64_t* words) const;
 
 private:
 #ifdef __SSE2__
