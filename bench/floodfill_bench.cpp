@@ -103,14 +103,17 @@ std::vector<Scene>& scenes() {
 }
 
 // Fills the region back and forth between two colours, so that every iteration does the same work
-// on the same picture without a copy in the timed loop.
-void fill(benchmark::State& state, std::string_view name) {
+// on the same picture without a copy in the timed loop. With newFiller, every fill has a Filler of
+// its own, as the paint bucket does, whose tables are made afresh.
+void fill(benchmark::State& state, std::string_view name, bool newFiller) {
     Scene& scene =
         *std::find_if(scenes().begin(), scenes().end(), [name](const Scene& s) { return s.name == name; });
     QImage& image = scene.image;
     Filler filler;
     QRgb from = kRegion, to = kPaint;
     for (auto _ : state) {
+        if (newFiller)
+            filler = Filler();
         benchmark::DoNotOptimize(filler.Fill(scene.seed.x(), scene.seed.y(), to, from, image));
         benchmark::ClobberMemory();
         std::swap(from, to);
@@ -147,10 +150,12 @@ int writePictures(const std::string& folder) {
 } // namespace
 
 BENCHMARK(copyPixels)->Name("memcpy_64MiB")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(fill, uniform, "uniform")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(fill, serpentine, "serpentine")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(fill, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(fill, labyrinth1px, "labyrinth1px")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, uniform, "uniform", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, serpentine, "serpentine", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, labyrinth7px, "labyrinth7px", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, labyrinth1px, "labyrinth1px", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, labyrinth7px_newfiller, "labyrinth7px", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, labyrinth1px_newfiller, "labyrinth1px", true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-pictures") == 0)

@@ -1,5 +1,7 @@
 #include "platform/blit.h"
 
+#include "platform/rowsampling.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -103,9 +105,10 @@ void rowToGrey(const S* src, const uchar* mask, const int* columns, uchar* dst, 
     }
 }
 
+// step: the columns' constant step when they have one, else 0.
 template <typename S, typename D, bool Masked, bool Contiguous>
 void copyRows(QImage& dest, pixels::Kind destKind, const QImage& source, const QImage* mask, int destX,
-              int destY, const std::vector<int>& columns, const std::vector<int>& rows) {
+              int destY, const std::vector<int>& columns, const std::vector<int>& rows, int step) {
     const int n = int(columns.size());
     const bool bilevel = destKind == pixels::Kind::Bilevel;
     const size_t rowBytes = size_t(n) * sizeof(D);
@@ -129,6 +132,9 @@ void copyRows(QImage& dest, pixels::Kind destKind, const QImage& source, const Q
         if constexpr (std::is_same_v<D, QRgb>) {
             if (plainCopy)
                 std::memcpy(dst, src + columns[0], rowBytes);
+            else if (std::is_same_v<S, QRgb> && !Masked && step > 1)
+                sampleRow(reinterpret_cast<const QRgb*>(src) + columns[0], source.width() - columns[0], step,
+                          dst, n, reinterpret_cast<const QRgb*>(nextSrc) + columns[0]);
             else
                 rowToRgb<S, Masked, Contiguous>(src, maskRow, columns.data(), dst, n, nextSrc);
         } else {
@@ -143,17 +149,17 @@ void copyRows(QImage& dest, pixels::Kind destKind, const QImage& source, const Q
 
 template <typename S, typename D>
 void copyTyped(QImage& dest, pixels::Kind destKind, const QImage& source, const QImage* mask, int destX,
-               int destY, const std::vector<int>& columns, const std::vector<int>& rows, bool contiguous) {
+               int destY, const std::vector<int>& columns, const std::vector<int>& rows, int step) {
     if (mask) {
-        if (contiguous)
-            copyRows<S, D, true, true>(dest, destKind, source, mask, destX, destY, columns, rows);
+        if (step == 1)
+            copyRows<S, D, true, true>(dest, destKind, source, mask, destX, destY, columns, rows, step);
         else
-            copyRows<S, D, true, false>(dest, destKind, source, mask, destX, destY, columns, rows);
+            copyRows<S, D, true, false>(dest, destKind, source, mask, destX, destY, columns, rows, step);
     } else {
-        if (contiguous)
-            copyRows<S, D, false, true>(dest, destKind, source, mask, destX, destY, columns, rows);
+        if (step == 1)
+            copyRows<S, D, false, true>(dest, destKind, source, mask, destX, destY, columns, rows, step);
         else
-            copyRows<S, D, false, false>(dest, destKind, source, mask, destX, destY, columns, rows);
+            copyRows<S, D, false, false>(dest, destKind, source, mask, destX, destY, columns, rows, step);
     }
 }
 
@@ -164,19 +170,22 @@ void copyPixels(QImage& dest, pixels::Kind destKind, const QImage& source, pixel
                 const std::vector<int>& rows) {
     if (columns.empty() || rows.empty())
         return;
-    const bool contiguous = columns.back() - columns.front() == int(columns.size()) - 1 &&
-                            std::adjacent_find(columns.begin(), columns.end(),
-                                               [](int a, int b) { return b != a + 1; }) == columns.end();
+    // A constant step (1 when the columns are contiguous: no zoom across) allows quicker copies.
+    const int firstStep = columns.size() > 1 ? columns[1] - columns[0] : 1;
+    const bool regular = std::adjacent_find(columns.begin(), columns.end(), [firstStep](int a, int b) {
+                             return b - a != firstStep;
+                         }) == columns.end();
+    const int step = regular ? firstStep : 0;
     const bool sourceRgb = sourceKind == pixels::Kind::Rgb;
     const bool destRgb = destKind == pixels::Kind::Rgb;
     if (sourceRgb && destRgb)
-        copyTyped<QRgb, QRgb>(dest, destKind, source, mask, destX, destY, columns, rows, contiguous);
+        copyTyped<QRgb, QRgb>(dest, destKind, source, mask, destX, destY, columns, rows, step);
     else if (sourceRgb)
-        copyTyped<QRgb, uchar>(dest, destKind, source, mask, destX, destY, columns, rows, contiguous);
+        copyTyped<QRgb, uchar>(dest, destKind, source, mask, destX, destY, columns, rows, step);
     else if (destRgb)
-        copyTyped<uchar, QRgb>(dest, destKind, source, mask, destX, destY, columns, rows, contiguous);
+        copyTyped<uchar, QRgb>(dest, destKind, source, mask, destX, destY, columns, rows, step);
     else
-        copyTyped<uchar, uchar>(dest, destKind, source, mask, destX, destY, columns, rows, contiguous);
+        copyTyped<uchar, uchar>(dest, destKind, source, mask, destX, destY, columns, rows, step);
 }
 
 } // namespace platform::blit
