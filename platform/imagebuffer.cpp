@@ -33,14 +33,20 @@ QImage newImageBuffer(int width, int height, QImage::Format format) {
     const size_t size = size_t(bytesPerLine) * size_t(height);
     if (size < kHugePageThreshold)
         return QImage(width, height, format);
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* data = std::aligned_alloc(kHugePage, rounded);
+    void* data = allocateHugePages(size);
     if (!data)
         return {};
-#ifdef MADV_HUGEPAGE
-    madvise(data, rounded, MADV_HUGEPAGE); // a hint: without it the buffer works all the same
-#endif
     return QImage(static_cast<uchar*>(data), width, height, bytesPerLine, format, freeBuffer, data);
+}
+
+void* allocateHugePages(size_t bytes) {
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* data = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (data)
+        madvise(data, rounded, MADV_HUGEPAGE); // a hint: without it the buffer works all the same
+#endif
+    return data;
 }
 
 void preferHugePages(void* data, size_t size) {

@@ -12,6 +12,10 @@ namespace platform {
 // a copy of a big picture. A null image when the memory cannot be had.
 QImage newImageBuffer(int width, int height, QImage::Format format);
 
+// Uninitialised memory in whole 2 MB pages, asked for as transparent huge pages (a hint); freed with
+// std::free. Null when the memory cannot be had. For large buffers only: the size is rounded up.
+void* allocateHugePages(size_t bytes);
+
 // Asks for huge pages under the whole 2 MB pages inside a large buffer that has not been touched yet
 // (a hint, for buffers not made by newImageBuffer, such as a big QByteArray about to be filled).
 void preferHugePages(void* data, size_t size);

@@ -1,11 +1,10 @@
 #include "tools/regionlabels.h"
 
+#include "platform/imagebuffer.h"
+
 #include <algorithm>
 #include <bit>
-
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
+#include <cstdlib>
 
 namespace {
 
@@ -58,15 +57,7 @@ int findRoot(int* parent, int i) {
 // table 4 KB at a time costs more than the labelling itself.
 void* allocateRoom(std::size_t bytes) {
     constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    if (bytes < kHugePage)
-        return std::malloc(bytes);
-    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* room = std::aligned_alloc(kHugePage, bytes);
-#ifdef MADV_HUGEPAGE
-    if (room)
-        madvise(room, bytes, MADV_HUGEPAGE); // a hint: the table works all the same without it
-#endif
-    return room;
+    return bytes < kHugePage ? std::malloc(bytes) : platform::allocateHugePages(bytes);
 }
 
 } // namespace
