@@ -32,7 +32,10 @@ jobs=$(nproc)
 configure_and_build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DTESSIVAR_WERROR="${TESSIVAR_WERROR:-OFF}" "$@"
+    # A compiler cache, where the machine has one, makes repeated builds of unchanged files cheap.
+    local launcher=()
+    command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$dir" -G Ninja -DTESSIVAR_WERROR="${TESSIVAR_WERROR:-OFF}" "${launcher[@]}" "$@"
     cmake --build "$dir" -j "$jobs" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
