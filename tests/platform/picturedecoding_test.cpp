@@ -62,7 +62,7 @@ QByteArray encodedIn(const char* format, QImage::Format sourceFormat, QRgb color
         return gifOf(kWidth, kHeight, color);
     QImage source(kWidth, kHeight, QImage::Format_RGB32);
     source.fill(color);
-    return encoded(source.convertToFormat(sourceFormat), format);
+    return encoded(source.convertToFormat(sourceFormat, Qt::ThresholdDither), format);
 }
 
 struct CutCase {
@@ -83,7 +83,8 @@ TEST(PictureDecoding, RowsMissingFromACutOffFileAreWhite) {
     const CutCase cases[] = {
         {"24-bit BMP", "bmp", QImage::Format_RGB888, true},
         {"32-bit BMP", "bmp", QImage::Format_RGB32, true},
-        {"8-bit BMP", "bmp", QImage::Format_Indexed8, false},
+        {"1-bit BMP", "bmp", QImage::Format_Mono, true},
+        {"4-bit BMP", "bmp", QImage::Format_Indexed8, false},
         {"GIF", "gif", QImage::Format_Indexed8, false},
         {"JPEG", "jpeg", QImage::Format_RGB32, false},
     };
@@ -92,6 +93,9 @@ TEST(PictureDecoding, RowsMissingFromACutOffFileAreWhite) {
         const QRgb green = qRgb(0, 250, 0);
         const QByteArray other = encodedIn(c.format, c.sourceFormat, green);
         const QByteArray full = encodedIn(c.format, c.sourceFormat, dark);
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(dark);
+        const QRgb shown = pixel.convertToFormat(c.sourceFormat, Qt::ThresholdDither).pixel(0, 0);
         const QByteArray cut = full.left(full.size() / 2);
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
@@ -113,7 +117,7 @@ TEST(PictureDecoding, RowsMissingFromACutOffFileAreWhite) {
                         ++white;
                     else if (near(p, green))
                         ++earlier;
-                    else if (!near(p, dark))
+                    else if (!near(p, shown))
                         ++others;
                 }
             EXPECT_EQ(earlier, 0);
