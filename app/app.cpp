@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 using platform::Window;
 
@@ -85,7 +86,12 @@ void App::eventOpen() {
     }
     if (qApp)
         QApplication::setWindowIcon(appIcon(TessivarImages::appIcon64));
-    PreferencesModule::loadPreferences();
+    {
+        // A message about the preferences lets the application be activated while it is up:
+        // start-up makes the blank document, not the activation.
+        const QScopedValueRollback<bool> startingUp(startingUp_, true);
+        PreferencesModule::loadPreferences();
+    }
     preferencesLoaded_ = true;
     refillRecentItemsMenu();
     if (PreferencesModule::pCreateNewImageAtStartup == 1)
@@ -94,7 +100,7 @@ void App::eventOpen() {
 
 void App::eventActivate() {
     // A document made behind a modal dialog would take the number the dialog is proposing.
-    if (startUpFailed_ || anyModalShowing())
+    if (startUpFailed_ || startingUp_ || anyModalShowing())
         return;
     for (int i = 0; i < Window::count(); ++i)
         if (isDocumentWindow(Window::at(i)))

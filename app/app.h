@@ -44,6 +44,7 @@ protected:
 private:
     bool startUpFailed_ = false;
     bool preferencesLoaded_ = false; // only loaded preferences are written back at quit
+    bool startingUp_ = false;        // the preferences are being read, perhaps with a message up
 };
 
 // The one application object (null before start-up has made it).

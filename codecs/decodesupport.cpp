@@ -25,6 +25,8 @@ QImage newOpaqueImage(qint64 width, qint64 height, QString* error) {
     QImage image = platform::newImageBuffer(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return decodeFailure(error, QStringLiteral("not enough memory for the picture"));
+    // White, as a new picture is: rows a cut-off file never reaches must not show earlier memory.
+    image.fill(0xffffffffu);
     return image;
 }
 

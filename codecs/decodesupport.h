@@ -12,7 +12,7 @@ bool pictureSizeWithinCap(qint64 width, qint64 height);
 QImage decodeFailure(QString* error, const QString& reason);
 
 // A new opaque QImage::Format_RGB32 image, or a null one (with *error set) when the size is past the
-// cap or memory runs out. The pixels are not initialised.
+// cap or memory runs out. The pixels are white.
 QImage newOpaqueImage(qint64 width, qint64 height, QString* error);
 
 // The image as opaque QImage::Format_RGB32; partly transparent pixels are composited over white.

@@ -2,7 +2,7 @@
 
 #include "codecs/bytereader.h"
 #include "codecs/decodesupport.h"
-#include "platform/imagebuffer.h"
+#include "platform/qtimagereading.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -70,15 +70,10 @@ QImage readEmbeddedImage(QByteArrayView data, const char* format, QString* error
     const QSize size = reader.size();
     if (size.isValid() && !pictureSizeWithinCap(size.width(), size.height()))
         return decodeFailure(error, QStringLiteral("picture too large"));
-    // Decoded into a buffer in huge pages where the size and format are known beforehand (the
-    // readers fill a given image of the right size and format in place).
     QImage image;
-    if (const QImage::Format format = reader.imageFormat();
-        size.isValid() && format != QImage::Format_Invalid)
-        image = platform::newImageBuffer(size.width(), size.height(), format);
     {
         const AllocationLimitScope scope(size);
-        if (!reader.read(&image))
+        if (!platform::readImageLeavingGapsWhite(reader, &image))
             return decodeFailure(error, QStringLiteral("broken %1").arg(what));
     }
     if (!pictureSizeWithinCap(image.width(), image.height()))

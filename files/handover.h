@@ -8,34 +8,35 @@ class QByteArray;
 class QLocalServer;
 class QLocalSocket;
 
-// One Tessivar per user: a later start hands its files to the program already running, which
-// opens them as files handed over by the system, and exits.
+// One Tessivar per user, display and preferences folder: a later start hands its files to the
+// program already running there, which opens them as files handed over by the system and says so;
+// then the later start exits.
 namespace files {
 
-// This user's rendezvous: a socket in $XDG_RUNTIME_DIR when there is one, else a name only this
-// user's processes may connect to.
+// This user's rendezvous for this display and preferences folder: a socket in $XDG_RUNTIME_DIR
+// when there is one, else in a folder of the temporary folder that only this user may enter.
+// Empty when there is no such folder (then there is no hand-over).
 QString handOverServerName();
 
 // Gives the paths (made absolute here) to a Tessivar of this user that is running; true once it
-// has taken them. False when none answers: this start goes on as the first one.
+// has opened them. False when none answers so: this start goes on as the first one.
 bool handOverToRunningInstance(const QStringList& paths);
 
-// Takes the files of later starts while the program runs. Each path becomes the application's
-// open-document event, after the sender has been answered; then the front window is activated.
+// Takes the files of later starts of the same user while the program runs. Each path becomes the
+// application's open-document event, then the front window is activated and the sender told.
 class HandOverServer : public QObject {
     Q_OBJECT
 public:
     explicit HandOverServer(QObject* parent = nullptr);
     ~HandOverServer() override;
 
-    // Starts listening (replacing a socket left by a program that ended without removing it);
-    // false when it cannot.
+    // Starts listening (replacing a socket left by a program that ended without removing it, never
+    // one that still accepts connections); false when it cannot.
     bool listen();
     bool isListening() const;
 
 private:
     void accept();
-    static void read(QLocalSocket& socket, QByteArray& received);
 
     QLocalServer* server_;
 };

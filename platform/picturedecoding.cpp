@@ -1,6 +1,7 @@
 #include "platform/picturedecoding.h"
 
-#include "platform/imagebuffer.h"
+#include "platform/bmprows.h"
+#include "platform/qtimagereading.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -27,14 +28,6 @@ bool isQtFormat(const QByteArray& format) {
         if (format == name)
             return true;
     return false;
-}
-
-// The image Qt's reader decodes into when it knows the size and format beforehand: a buffer in huge
-// pages (see newImageBuffer), which the readers fill in place instead of allocating their own.
-QImage decodeBuffer(QSize size, QImage::Format format) {
-    if (!size.isValid() || format == QImage::Format_Invalid)
-        return {};
-    return newImageBuffer(size.width(), size.height(), format);
 }
 
 void setError(QString* error, const QString& text) {
@@ -79,14 +72,20 @@ PicturePtr decodePicture(QByteArrayView data, QString* error) {
                 setError(error, QStringLiteral("the picture is too large"));
                 return nullptr;
             }
-            QImage image = decodeBuffer(size, reader.imageFormat());
-            if (!reader.read(&image))
+            QImage image;
+            if (!readImageLeavingGapsWhite(reader, &image))
                 image = QImage();
             if (!image.isNull()) {
                 if (!pictureSizeAllowed(image.width(), image.height())) {
                     setError(error, QStringLiteral("the picture is too large"));
                     return nullptr;
                 }
+                // Qt's BMP reader clears the rows a cut-off file lacks to palette index 0 or
+                // leaves them alone: they are made white, as the rest of a new picture is.
+                if (reader.format() == "bmp")
+                    image = withRowsWhite(std::move(image), bmpRowsMissing(data));
+                if (image.isNull())
+                    return nullptr;
                 return Picture::fromImage(std::move(image));
             }
             setError(error, reader.errorString());

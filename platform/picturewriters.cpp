@@ -13,21 +13,16 @@ namespace platform {
 namespace {
 
 // Qt's encoders do not all report a device that refused their bytes (the JPEG writer does not):
-// the file's own error state is what tells.
+// the file's own error state, which writeFileAtomically checks, is what tells.
 bool writeWithQt(const Picture& picture, const QString& path, const char* format, int quality = -1) {
     const QImage image = picture.toImage();
     if (image.isNull())
         return false;
-    return writeFileAtomically(path, [&](const QString& tempPath) {
-        QFile file(tempPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        QImageWriter writer(&file, format);
+    return writeFileAtomically(path, [&](QIODevice& device) {
+        QImageWriter writer(&device, format);
         if (quality >= 0)
             writer.setQuality(quality);
-        const bool written = writer.write(image);
-        file.close();
-        return written && file.error() == QFileDevice::NoError;
+        return writer.write(image);
     });
 }
 

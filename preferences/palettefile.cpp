@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/seams.h"
 #include "platform/window.h"
+#include "preferences/backupcopy.h"
 
 namespace PreferencesModule {
 
@@ -40,6 +41,8 @@ bool loadSavedColorPalette(const platform::FolderItem& file) {
 bool saveColorPalette(const platform::FolderItem& file) {
     const platform::PicturePtr& palette = TessivarImages::colorPalette;
     if (!palette || file.isNull())
+        return false;
+    if (file.exists() && !file.openAsPicture() && !setAsideAsBackup(file))
         return false;
     const QByteArray bytes = codecs::writePict(palette->image());
     return !bytes.isEmpty() && platform::writeBytesAtomically(file.absolutePath(), bytes);

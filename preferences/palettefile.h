@@ -9,7 +9,8 @@ namespace PreferencesModule {
 bool loadSavedColorPalette(const platform::FolderItem& file);
 
 // Writes TessivarImages.colorPalette as a PICT file; returns whether the file was replaced.
-// Without a palette picture nothing is written, so an earlier saved palette is kept.
+// Without a palette picture nothing is written, so an earlier saved palette is kept; a file
+// there that cannot be read is first moved aside as a backup.
 bool saveColorPalette(const platform::FolderItem& file);
 
 // Puts the palette of the editor images back in place of the user's palette; shows a message

@@ -3,6 +3,7 @@
 #include "app/preferencesmodule.h"
 #include "platform/folderitem.h"
 #include "platform/seams.h"
+#include "preferences/backupcopy.h"
 #include "preferences/palettefile.h"
 #include "preferences/preferencestext.h"
 
@@ -25,7 +26,11 @@ void reportUnknownLines(const QStringList& lines) {
 }
 
 bool writePreferencesFile(const platform::FolderItem& file) {
-    return !file.isNull() && file.writeTextAtomically(preferencesFileLines());
+    if (file.isNull())
+        return false;
+    if (file.exists() && !file.readLines() && !setAsideAsBackup(file))
+        return false;
+    return file.writeTextAtomically(preferencesFileLines());
 }
 
 } // namespace

@@ -48,6 +48,48 @@ TEST_F(AppTest, OpeningLoadsImagesAndPreferencesThenMakesUntitled1) {
     EXPECT_TRUE(windowMenuEntries().front()->IsWindow(documents().front()));
 }
 
+// A message while the preferences are read lets the application be activated behind it; start-up
+// still ends with exactly one blank document.
+TEST_F(AppTest, MessageAboutThePreferencesAtStartUpLeavesOneUntitledDocument) {
+    struct ActivatingSeams : platform::ScriptedSeams {
+        App* app = nullptr;
+        void msgBox(const QString& text) override {
+            ScriptedSeams::msgBox(text);
+            app->setActive(false);
+            app->setActive(true);
+        }
+    };
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray files[] = {
+        QByteArray("not a version line\n"),                          // another version: no message
+        QByteArray(TESSIVAR_LONG_VERSION "=tessivarVersion\nx=y\n"), // an unknown line
+        QByteArray(),                                                // not readable: a folder
+    };
+    for (const QByteArray& contents : files) {
+        SCOPED_TRACE(contents.constData());
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        if (contents.isEmpty()) {
+            ASSERT_TRUE(QDir(config.path()).mkdir("Tessivar Preferences"));
+        } else {
+            QFile file(config.filePath("Tessivar Preferences"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        ActivatingSeams activating;
+        activating.app = app.get();
+        {
+            const platform::ScopedSeams installed(activating);
+            TessivarImages::reset();
+            PreferencesModule::reset();
+            app->raiseOpen();
+        }
+        EXPECT_EQ(windowTitles(), QStringList{"Untitled 1"});
+        restart();
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
 // Without its editor images the program says what is missing and ends before anything else.
 TEST_F(AppTest, MissingEditorImagesEndTheProgramWithAMessageNamingThem) {
     QTemporaryDir temp;

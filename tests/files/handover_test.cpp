@@ -3,34 +3,49 @@
 #include "files/handover.h"
 
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 
 #include <future>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace filestest {
 namespace {
 
-// Each test gets its own rendezvous folder, as each user has one.
+// Each test gets its own rendezvous folder, as each user has one; the environment the name is
+// made of is put back afterwards.
 class HandOverTest : public FilesTest {
 protected:
     QTemporaryDir runtime;
-    QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    std::map<QByteArray, QByteArray> saved;
 
     void SetUp() override {
         FilesTest::SetUp();
         ASSERT_TRUE(runtime.isValid());
+        for (const char* name :
+             {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY", "TMPDIR"})
+            saved[name] = qgetenv(name);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     }
     void TearDown() override {
-        if (savedRuntime.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        for (const auto& [name, value] : saved)
+            if (value.isNull())
+                qunsetenv(name.constData());
+            else
+                qputenv(name.constData(), value);
         FilesTest::TearDown();
     }
 
+    static bool handOver(const QStringList& paths) {
+        auto result = std::async(std::launch::async, [&] { return files::handOverToRunningInstance(paths); });
+        return await(result);
+    }
+
     // Runs the event loop until the result is there (the server answers from this thread).
-    template <class T> T await(std::future<T>& result) {
+    template <class T> static T await(std::future<T>& result) {
         QElapsedTimer timer;
         timer.start();
         while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
@@ -41,8 +56,114 @@ protected:
 };
 
 TEST_F(HandOverTest, NobodyListeningMeansThisStartGoesOn) {
-    EXPECT_EQ(files::handOverServerName(), QDir(runtime.path()).filePath("tessivar.socket"));
+    const QFileInfo name(files::handOverServerName());
+    EXPECT_EQ(name.absolutePath(), QDir(runtime.path()).absolutePath());
+    EXPECT_TRUE(name.fileName().startsWith("tessivar-")) << name.fileName().toStdString();
     EXPECT_FALSE(files::handOverToRunningInstance({path("a.png")}));
+}
+
+// A program on another display, or with other preferences, is out of the user's sight: a start
+// there goes on by itself, and both programs take later starts of their own.
+TEST_F(HandOverTest, EachDisplayAndPreferencesFolderHasItsOwnProgram) {
+    ASSERT_TRUE(sampleImage().save(path("one.png")));
+    qputenv("DISPLAY", ":1");
+    qunsetenv("WAYLAND_DISPLAY");
+    files::HandOverServer first;
+    ASSERT_TRUE(first.listen());
+    const QString firstName = files::handOverServerName();
+    struct Case {
+        const char* variable;
+        const char* value;
+    };
+    for (const Case c :
+         {Case{"DISPLAY", ":2"}, Case{"WAYLAND_DISPLAY", "wayland-1"}, Case{"XDG_CONFIG_HOME", nullptr}}) {
+        SCOPED_TRACE(c.variable);
+        const QString file = path(QStringLiteral("%1.png").arg(c.variable));
+        ASSERT_TRUE(sampleImage().save(file));
+        const size_t opened = documents().size();
+        const QByteArray before = qgetenv(c.variable);
+        QTemporaryDir otherConfig;
+        qputenv(c.variable, c.value ? QByteArray(c.value) : otherConfig.path().toUtf8());
+        EXPECT_NE(files::handOverServerName(), firstName);
+        EXPECT_FALSE(handOver({file}));
+        EXPECT_EQ(documents().size(), opened);
+        {
+            files::HandOverServer second;
+            ASSERT_TRUE(second.listen());
+            EXPECT_TRUE(handOver({file}));
+            EXPECT_EQ(documents().size(), opened + 1);
+        }
+        if (before.isNull())
+            qunsetenv(c.variable);
+        else
+            qputenv(c.variable, before);
+        EXPECT_EQ(files::handOverServerName(), firstName);
+    }
+    EXPECT_TRUE(handOver({path("one.png")}));
+}
+
+// A program that is running keeps its socket: a later program that cannot listen there does not
+// take it over.
+TEST_F(HandOverTest, SocketThatAcceptsIsNeverRemoved) {
+    ASSERT_TRUE(sampleImage().save(path("one.png")));
+    files::HandOverServer running;
+    ASSERT_TRUE(running.listen());
+    files::HandOverServer later;
+    EXPECT_FALSE(later.listen());
+    EXPECT_TRUE(QFileInfo::exists(files::handOverServerName()));
+    EXPECT_TRUE(handOver({path("one.png")}));
+    EXPECT_EQ(documents().size(), 1u);
+}
+
+// A start exits only when the program there says it opened the files: a socket that takes the
+// message but never says so leaves the start to go on by itself.
+TEST_F(HandOverTest, NoAcknowledgementMeansThisStartGoesOn) {
+    for (const QByteArray& answer : {QByteArray(), QByteArray("r"), QByteArray("x")}) {
+        SCOPED_TRACE(answer.constData());
+        QLocalServer impostor;
+        ASSERT_TRUE(impostor.listen(files::handOverServerName()));
+        QObject::connect(&impostor, &QLocalServer::newConnection, [&] {
+            QLocalSocket* socket = impostor.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, answer] {
+                socket->readAll();
+                socket->write(answer);
+                socket->flush();
+                socket->disconnectFromServer();
+            });
+        });
+        EXPECT_FALSE(handOver({path("a.png")}));
+    }
+}
+
+// Without $XDG_RUNTIME_DIR the socket lives in a folder of the temporary folder that this user
+// made and only this user may enter; one that is not so means no hand-over at all.
+TEST_F(HandOverTest, FallbackFolderIsPrivateOrNotUsed) {
+    QTemporaryDir temp;
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const QString folder = QDir(temp.path()).filePath(QStringLiteral("tessivar-%1").arg(getuid()));
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QString name = files::handOverServerName();
+    EXPECT_EQ(QFileInfo(name).absolutePath(), folder);
+    struct stat info {};
+    ASSERT_EQ(::lstat(folderName.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    {
+        files::HandOverServer server;
+        EXPECT_TRUE(server.listen());
+    }
+
+    ASSERT_EQ(::chmod(folderName.constData(), 0777), 0); // anyone could have put a socket there
+    EXPECT_TRUE(files::handOverServerName().isEmpty());
+    files::HandOverServer server;
+    EXPECT_FALSE(server.listen());
+    EXPECT_FALSE(files::handOverToRunningInstance({path("a.png")}));
+
+    ASSERT_TRUE(QDir().rmdir(folder));
+    ASSERT_TRUE(QDir().mkdir(temp.filePath("elsewhere")));
+    ASSERT_EQ(::chmod(QFile::encodeName(temp.filePath("elsewhere")).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::link(temp.filePath("elsewhere"), folder)); // a link is not the folder we made
+    EXPECT_TRUE(files::handOverServerName().isEmpty());
 }
 
 // A later start's files open in the running program as files handed over by the system.
@@ -60,9 +181,8 @@ TEST_F(HandOverTest, RunningProgramOpensTheFilesOfALaterStart) {
         return files::handOverToRunningInstance({path("one.png"), relative});
     });
     EXPECT_TRUE(await(handedOver));
-    for (int i = 0; i < 50 && documents().size() < 2; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(documents().size(), 2u);
+    ASSERT_EQ(documents().size(), 2u); // open before the start was told
+
     EXPECT_EQ(windowMenuTexts(), QStringList({"one.png", "two.png"})); // the blank window took the first
     EXPECT_EQ(documents().front()->associatedFile.absolutePath(), path("two.png"));
 }

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace testing_pictures;
 using platform::Color;
 using platform::Picture;
@@ -242,11 +244,11 @@ TEST_F(Writers, FailureLeavesNoFileAndKeepsTheOldOne) {
     const QString target = path("old.txt");
     ASSERT_TRUE(platform::writeBytesAtomically(target, "old contents"));
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    auto failing = [](const QString& temp) {
-        QFile file(temp);
-        return file.open(QIODevice::WriteOnly) && file.write("half") && false;
+    auto failing = [](QIODevice& device) { return device.write("half") && false; };
+    auto throwing = [](QIODevice& device) -> bool {
+        device.write("half");
+        throw std::runtime_error("disk on fire");
     };
-    auto throwing = [](const QString&) -> bool { throw std::runtime_error("disk on fire"); };
     EXPECT_FALSE(platform::writeFileAtomically(target, failing));
     EXPECT_FALSE(platform::writeFileAtomically(target, throwing));
     QFile file(target);
@@ -264,4 +266,32 @@ TEST_F(Writers, FailureLeavesNoFileAndKeepsTheOldOne) {
                                  QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(target) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(entries(), QStringList{"old.txt"});
+}
+
+TEST_F(Writers, LinksAreFollowedAndNewFilesHonourTheUmask) {
+    const auto modeBits = [](const QString& file) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(file).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    // Through a link: the target gets the new bytes and keeps its mode; the link stays a link.
+    const QString target = path("target.pct");
+    ASSERT_TRUE(platform::writeBytesAtomically(target, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(target, path("link.pct")));
+    ASSERT_TRUE(platform::writeBytesAtomically(path("link.pct"), "new"));
+    EXPECT_TRUE(QFileInfo(path("link.pct")).isSymLink());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new");
+    EXPECT_EQ(modeBits(target), 0640);
+
+    // New files: everything the umask allows of rw-rw-rw-.
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        const mode_t previous = ::umask(mask);
+        const QString fresh = path(QStringLiteral("new%1.txt").arg(int(mask)));
+        const bool written = platform::writeBytesAtomically(fresh, "x");
+        ::umask(previous);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(modeBits(fresh), int(0666 & ~mask)) << std::oct << mask;
+    }
 }

@@ -7,6 +7,7 @@
 #include "tessivar_version.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -305,6 +306,28 @@ TEST_F(PreferencesFileTest, UnreadablePreferencesFileGivesDefaultsAndTheMessage)
     loadPreferences();
     EXPECT_EQ(currentText(), QString(kDefaultText));
     EXPECT_EQ(seams.messages, QStringList{"Exception at PreferencesModule.loadPreferences"});
+}
+
+// Quit writes defaults over a file that could not be read only after moving it aside as
+// "<name>.bak", the latest such file replacing an earlier copy; a readable file is just replaced.
+TEST_F(PreferencesFileTest, UnreadableFilesAreKeptAsBackupsWhenQuitReplacesThem) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Tessivar Preferences/inside"));
+    write("Tessivar Palette.pct", "first broken palette");
+    loadPreferences();
+    savePreferences();
+    EXPECT_EQ(read("Tessivar Preferences"), QByteArray(kDefaultText));
+    EXPECT_TRUE(QFileInfo(path("Tessivar Preferences.bak/inside")).isDir());
+    EXPECT_EQ(read("Tessivar Palette.pct.bak"), "first broken palette");
+    EXPECT_NE(platform::FolderItem(path("Tessivar Palette.pct")).openAsPicture(), nullptr);
+
+    write("Tessivar Palette.pct", "second");
+    loadPreferences();
+    savePreferences();
+    EXPECT_EQ(read("Tessivar Palette.pct.bak"), "second");
+    EXPECT_NE(platform::FolderItem(path("Tessivar Palette.pct")).openAsPicture(), nullptr);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"Tessivar Palette.pct", "Tessivar Palette.pct.bak", "Tessivar Preferences",
+                           "Tessivar Preferences.bak"}));
 }
 
 TEST_F(PreferencesFileTest, QuitWithoutAPalettePictureKeepsTheSavedPalette) {
