@@ -24,6 +24,7 @@ public:
 
     // Shows its window (restoring it when minimised); returns false.
     bool action() override;
+    bool actsOnItsOwn() const override { return !associatedWindow_.isNull(); }
 
 private:
     QPointer<platform::Window> associatedWindow_;

@@ -25,6 +25,13 @@ QSize spaceFromWindow(const PaintingWindow& w, const QRect& available) {
     return {available.x() + available.width() - w.left(), available.y() + available.height() - w.top()};
 }
 
+// The largest size that keeps the window on the screen from where it stands; the minimum always
+// wins over the screen.
+QSize screenBoundMaximum(const PaintingWindow& w) {
+    const QSize space = spaceFromWindow(w, platform::ScreenAvailableGeometry(&w));
+    return {std::max(space.width(), w.minWidth()), std::max(space.height(), w.minHeight())};
+}
+
 } // namespace
 
 void PaintingWindow::ScrollBarX_ValueChanged() {
@@ -69,12 +76,11 @@ void PaintingWindow::updateScrollBars() {
 }
 
 void PaintingWindow::recalculateWindowMaxWidthAndHeight() {
-    const QSize space = spaceFromWindow(*this, platform::ScreenAvailableGeometry(this));
     setMinWidth(406 + WindowWidthMinusCanvasWidth);
     setMinHeight(249 + windowHeightMinusCanvasHeight);
-    // The minimum always wins over the screen.
-    setMaxWidth(std::max(space.width(), minWidth()));
-    setMaxHeight(std::max(space.height(), minHeight()));
+    const QSize maximum = screenBoundMaximum(*this);
+    setMaxWidth(maximum.width());
+    setMaxHeight(maximum.height());
 }
 
 void PaintingWindow::showEntireCanvasIfPossible() {
@@ -124,14 +130,22 @@ void PaintingWindow::eventRestore() {
 
 bool PaintingWindow::_WindowZoom_Action() {
     try {
+        // The limits as they stand when the command is chosen: held to the zoomed picture while the
+        // pointer is over the window's upper half, else the screen's. The move and the first resize
+        // below renew them, so they are read once here; the screen's are taken at the new place.
+        // Either way the result does not depend on the size the window had before.
+        QSize limits(maxWidth(), maxHeight());
+        const bool screenBound = limits == screenBoundMaximum(*this);
         setCollapsed(false);
         const QRect available = platform::ScreenAvailableGeometry(this);
         // The window's own menu bar sits between its title bar and its content.
         const int barHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
         setPosition(available.x() + 10, available.y() + platform::MenuBarHeight() + 28 + barHeight);
-        setWidth(std::min(available.width() - 15, maxWidth()));
+        if (screenBound)
+            limits = screenBoundMaximum(*this);
+        setWidth(std::min(available.width() - 15, limits.width()));
         // Kept on the screen: the content reaches down to the available area's bottom at most.
-        setHeight(std::min(available.y() + available.height() - top(), maxHeight()));
+        setHeight(std::min(available.y() + available.height() - top(), limits.height()));
     } catch (...) {
         TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.WindowZoom"));
     }

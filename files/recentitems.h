@@ -11,6 +11,7 @@ public:
 
     const QString& path() const { return path_; }
     bool action() override;
+    bool actsOnItsOwn() const override { return true; }
 
 private:
     QString path_;

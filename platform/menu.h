@@ -87,6 +87,9 @@ public:
     virtual bool action() { return false; }
     // Raised when the item was chosen and neither its action nor a handler took it.
     virtual void notHandled() {}
+    // Whether choosing the item does something through action() or notHandled() alone, with no
+    // handler of its name: the enabling pass leaves such an item enabled without one.
+    virtual bool actsOnItsOwn() const { return false; }
 
 protected:
     // Something in this item's subtree changed (text, state or children).
@@ -138,6 +141,7 @@ class QuitMenuItem : public MenuItem {
 public:
     using MenuItem::MenuItem;
     void notHandled() override;
+    bool actsOnItsOwn() const override { return true; }
 };
 class PrefsMenuItem : public MenuItem {
 public:

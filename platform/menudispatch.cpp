@@ -15,11 +15,21 @@ namespace platform {
 
 namespace {
 
-void resetForPass(MenuItem& item) {
+// Whether choosing the item would reach anything: its own action, or a handler of its name in the
+// front window or the application, the two places dispatch looks.
+bool handlerInReach(const MenuItem& item, const Window* front, const Application& app) {
+    return item.actsOnItsOwn() || (front && front->hasMenuHandler(item.name())) ||
+           app.hasMenuHandler(item.name());
+}
+
+// Automatic enabling applies to a command only while something would handle it; menu titles and
+// separators keep their flag, as the titles are settled after the pass.
+void resetForPass(MenuItem& item, const Window* front, const Application& app) {
     for (int i = 0; i < item.count(); ++i) {
         const MenuItemPtr child = item.item(i);
-        child->setEnabled(child->autoEnable());
-        resetForPass(*child);
+        const bool command = child->count() == 0 && !child->isSeparator();
+        child->setEnabled(child->autoEnable() && (!command || handlerInReach(*child, front, app)));
+        resetForPass(*child, front, app);
     }
 }
 
@@ -73,7 +83,7 @@ void EnableMenuItems() {
     passRunning = true;
     const std::shared_ptr<MenuBar> bar = app->menuBar();
     guarded("EnableMenuItems", [&] {
-        resetForPass(*bar);
+        resetForPass(*bar, Window::front(), *app);
         app->raiseEnableMenuItems();
         if (Window* front = Window::front()) {
             front->runEnableMenuItems();

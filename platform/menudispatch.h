@@ -7,7 +7,9 @@
 namespace platform {
 
 // The enabling pass over the application's menu bar: every item starts enabled when its
-// autoEnable is on and disabled when it is off; then the application's EnableMenuItems event runs,
+// autoEnable is on and disabled when it is off, except that a command nothing would handle (no
+// action of its own, no handler of its name in the front window or the application) starts
+// disabled; then the application's EnableMenuItems event runs,
 // then the front window's. Last, menu titles are kept usable: the bar's menus are enabled, and a
 // submenu title is enabled while any item in it is. Runs before a menu opens and before a
 // shortcut acts; code calls it to refresh the states at once. A call made while a pass runs (from

@@ -84,6 +84,9 @@ void PaintingWindow::clearSelectedPortionOfPicture() {
     // A floating picture is discarded, not dropped into the picture.
     selectionPicture.reset();
     performDeselectAction();
+    // The state appended here holds any arrow-key move of the selection too; left pending, that
+    // move would make the next Undo append this cleared state again instead of going back.
+    marqueeIsBeingMoved = false;
     appendCurrentStateToHistory();
     markDocumentChanged();
     platform::EnableMenuItems();

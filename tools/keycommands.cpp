@@ -89,7 +89,11 @@ bool PaintingWindow::eventKeyDown(const QString& key) {
         const bool letters = !Keyboard::AsyncOptionKey();
         auto typed = [&key](const char* letter) { return platform::textEquals(key, QLatin1String(letter)); };
 
-        if (Keyboard::AsyncKeyDown(MacKey::Delete) || Keyboard::AsyncKeyDown(MacKey::ForwardDelete))
+        // Delete does what Edit > Clear allows: nothing while no selection shows, such as the whole
+        // picture a move-tool click lifted unseen.
+        const bool selectionShown = selectionExists && !marchingAntsShouldBeHidden;
+        if (selectionShown &&
+            (Keyboard::AsyncKeyDown(MacKey::Delete) || Keyboard::AsyncKeyDown(MacKey::ForwardDelete)))
             clearSelectedPortionOfPicture();
 
         // Moving the selection's rectangle; the rectangle may leave the picture.

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
 #include <memory>
 
 using namespace apptest;
@@ -166,18 +167,49 @@ TEST_F(AppTest, FileMenuShowsEveryItemWithItsShortcut) {
         menu->hide();
         return rows;
     };
-    // The placeholder document enables nothing of its own; Close is the application's.
+    // The placeholder document enables nothing of its own; Close is the application's. With no
+    // recent files, Open Recent has nothing to offer.
     const QStringList fileRows = list(file);
     EXPECT_EQ(fileRows.mid(0, 5),
-              QStringList({"New... Ctrl+N", "Open... Ctrl+O", "Open Recent", "---", "Close Ctrl+W"}));
+              QStringList({"New... Ctrl+N", "Open... Ctrl+O", "Open Recent (off)", "---", "Close Ctrl+W"}));
     // Preferences and Quit end the menu, as on this desktop; About is under Help, not Window.
-    EXPECT_EQ(fileRows.mid(9), QStringList({"Export...", "---", "Print... Ctrl+P", "Page Setup... Ctrl+Shift+P",
-                                            "---", "Preferences...", "---", "Quit Ctrl+Q"}));
+    EXPECT_EQ(fileRows.mid(9),
+              QStringList({"Export...", "---", "Print... Ctrl+P", "Page Setup... Ctrl+Shift+P", "---",
+                           "Preferences...", "---", "Quit Ctrl+Q"}));
     EXPECT_EQ(list(help).join(", ").toStdString(), "---, About Tessivar, ---");
     // A title with "&" is shown literally (Qt's menus need it doubled).
     const QStringList windowRows = list(window);
     EXPECT_EQ(windowRows.last(), "Tom && Jerry");
     EXPECT_FALSE(windowRows.contains("About Tessivar"));
+}
+
+// Without a document only the application's own commands are enabled: nothing enabled waits for
+// a window to handle it.
+TEST_F(AppTest, WithoutADocumentOnlyCommandsThatActAreEnabled) {
+    const auto enabledCommands = [] {
+        platform::EnableMenuItems();
+        QStringList names;
+        std::function<void(const platform::MenuItem&)> walk = [&](const platform::MenuItem& menu) {
+            for (int i = 0; i < menu.count(); ++i) {
+                const platform::MenuItemPtr item = menu.item(i);
+                if (item->count() > 0)
+                    walk(*item);
+                else if (item->enabled() && !item->isSeparator())
+                    names << item->name();
+            }
+        };
+        for (int i = 0; i < MenuBar1().count(); ++i) // the bar's titles themselves stay usable
+            walk(*MenuBar1().item(i));
+        return names;
+    };
+    EXPECT_EQ(enabledCommands(),
+              QStringList({"FileNew", "FileOpen", "FileQuit", "FilePreferences", "AppleAbout"}));
+
+    openDocument("Doc");
+    const QStringList withDocument = enabledCommands();
+    for (const char* name : {"FilePrint", "FilePageSetup", "EditZoomOut", "ImageBrightness",
+                             "ImageFlipCanvasHorizontal", "ImageFlipCanvasVertical"})
+        EXPECT_TRUE(withDocument.contains(name)) << name;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "document_fixture.h"
 
+#include "app/menubar1.h"
+#include "platform/canvas.h"
 #include "platform/scrollbar.h"
 
 #include <QApplication>
@@ -405,6 +407,75 @@ TEST_F(KeyEdits, MoveToolWithoutSelectionShiftsThePicture) {
         EXPECT_EQ(w->p->graphics().foreColor, w->currentForegroundColor);
         EXPECT_EQ(historyStates(*w), states);
         EXPECT_FALSE(w->changesHaveBeenMadeSinceFileWasLastSaved);
+        delete w;
+    }
+}
+
+// Delete does what Edit > Clear allows. A move-tool click without a selection lifts the whole
+// picture unseen: Clear is disabled then, and Delete must not wipe the picture.
+TEST_F(KeyEdits, DeleteActsOnlyWhereClearIsEnabled) {
+    enum class Before { Nothing, Marquee, MoveToolClick, MoveToolClickOnASelection };
+    const struct {
+        Before before;
+        bool clears;
+    } cases[] = {
+        {Before::Nothing, false},
+        {Before::Marquee, true},
+        {Before::MoveToolClick, false},
+        {Before::MoveToolClickOnASelection, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.before));
+        PaintingWindow* w = openDocument(placeTelling(40, 30));
+        w->setCurrentBackgroundColorTo(RGB(4, 5, 6));
+        if (c.before == Before::Marquee || c.before == Before::MoveToolClickOnASelection)
+            select(*w, 10, 10, 8, 6);
+        if (c.before == Before::MoveToolClick || c.before == Before::MoveToolClickOnASelection) {
+            w->setSelectedToolTo("MoveFloatTool");
+            const int x = w->canvasXStart + 12, y = w->canvasYStart + 12;
+            w->Canvas1->moveMouse(x, y);
+            Keyboard::setMouseDown(true);
+            w->Canvas1->pressMouse(x, y);
+            Keyboard::setMouseDown(false);
+            w->Canvas1->releaseMouse(x, y);
+        }
+        w->runEnableMenuItems();
+        const platform::MenuItemPtr clear = menuItem("EditClear");
+        ASSERT_TRUE(clear);
+        EXPECT_EQ(clear->enabled(), c.clears);
+        const int states = historyStates(*w);
+
+        press(*w, "\x08", {MacKey::Delete});
+
+        EXPECT_EQ(historyStates(*w), states + (c.clears ? 1 : 0));
+        w->flattenPicture(true); // what the user sees, a float dropped into the picture
+        EXPECT_EQ(pixelOf(*w->p, 12, 12), c.clears ? RGB(4, 5, 6) : RGB(12, 12, 77));
+        EXPECT_EQ(pixelOf(*w->p, 30, 25), RGB(30, 25, 77));
+        delete w;
+    }
+}
+
+// Arrow keys leave the selection's move pending for Undo; Delete and Cut record it with their own
+// state, so one Undo brings back the pixels they cleared.
+TEST_F(KeyEdits, OneUndoBringsBackWhatANudgedSelectionLostToDeleteOrCut) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "Cut" : "Delete");
+        PaintingWindow* w = openDocument(placeTelling(40, 30));
+        w->setSelectedToolTo("MarqueeTool");
+        w->setCurrentBackgroundColorTo(RGB(4, 5, 6));
+        select(*w, 10, 10, 8, 6);
+        press(*w, "\x1d", {MacKey::RightArrow});
+        ASSERT_TRUE(w->marqueeIsBeingMoved);
+        if (cut)
+            w->_EditCut_Action();
+        else
+            press(*w, "\x08", {MacKey::Delete});
+        ASSERT_EQ(pixelOf(*w->p, 11, 10), RGB(4, 5, 6));
+
+        w->_EditUndo_Action();
+
+        EXPECT_EQ(pixelOf(*w->p, 11, 10), RGB(11, 10, 77));
+        EXPECT_EQ(pixelOf(*w->p, 18, 15), RGB(18, 15, 77));
         delete w;
     }
 }

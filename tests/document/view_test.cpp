@@ -4,6 +4,8 @@
 
 #include "platform/text.h"
 
+#include <QCursor>
+
 #include <cmath>
 
 namespace documenttest {
@@ -262,6 +264,30 @@ TEST_F(DocumentTest, WindowZoomRestoresAndFillsTheScreen) {
     EXPECT_GE(w->top(), 30 + 28);
     EXPECT_LE(w->width(), 1400 - 15);
     EXPECT_LE(w->top() + w->height(), 1030);
+}
+
+// Window > Zoom sizes the window from the limits standing when it is chosen, whatever size the
+// window had: to the screen, or to the zoomed picture while the pointer-sensing timer holds the
+// limits to it (the pointer over the window's upper half, as when the menu is open).
+TEST_F(DocumentTest, WindowZoomGivesOneSizeWhateverTheSizeBefore) {
+    seams.screen = QRect(0, 0, 1280, 1024);
+    for (const bool pointerAbove : {false, true}) {
+        PaintingWindow* w = openBlank(640, 480);
+        for (const QSize before : {QSize(1200, 900), QSize(500, 400), QSize(1265, 996), QSize(1200, 900)}) {
+            SCOPED_TRACE(::testing::Message() << (pointerAbove ? "pointer above" : "pointer below")
+                                              << ", from " << before.width() << "x" << before.height());
+            w->setSize(before.width(), before.height());
+            const int pointerY = pointerAbove ? 10 : w->height() - 10;
+            QCursor::setPos(w->content()->mapToGlobal(QPoint(20, pointerY)));
+            w->TempToolSenserTimer_Action();
+            w->_WindowZoom_Action();
+            EXPECT_EQ(w->left(), 10);
+            const QSize expected =
+                pointerAbove ? QSize(640 + 73, 480 + 45) : QSize(1280 - 15, 1024 - w->top());
+            EXPECT_EQ(QSize(w->width(), w->height()), expected);
+        }
+        w->close();
+    }
 }
 
 } // namespace

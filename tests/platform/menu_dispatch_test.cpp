@@ -105,11 +105,58 @@ public:
         ++*calls_;
         return result_;
     }
+    bool actsOnItsOwn() const override { return true; }
 
 private:
     bool result_;
     int* calls_;
 };
+
+// An automatic command is enabled only while choosing it would reach something: a handler in the
+// front window or the application, or an action of its own; it never sits enabled doing nothing.
+TEST_F(EnablingPass, AnAutomaticCommandNothingWouldHandleIsDisabled) {
+    enum Reach { Nothing, FrontWindow, BackWindow, Application };
+    const struct {
+        Reach handler;
+        bool enabled;
+    } cases[] = {
+        {Nothing, false}, {FrontWindow, true}, {BackWindow, false}, {Application, true}}; // last: it stays
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.handler));
+        TestWindow* back = openWindow("Back");
+        TestWindow* front = openWindow("Front");
+        if (c.handler == FrontWindow)
+            front->handle("EditZoomOut", [] { return true; });
+        if (c.handler == BackWindow)
+            back->handle("EditZoomOut", [] { return true; });
+        if (c.handler == Application)
+            app->addMenuHandler("EditZoomOut", [] { return true; });
+        EnableMenuItems();
+        EXPECT_EQ(item("EditZoomOut").enabled(), c.enabled);
+        EXPECT_TRUE(item("FileNew").enabled());
+        EXPECT_TRUE(item("FileQuit").enabled()); // quits when nothing handles it
+        back->close();
+        front->close();
+    }
+
+    // Items that act on their own stay enabled without a handler, a window's entry while its
+    // window lives; an enabling event may still enable any item.
+    TestWindow* doc = openWindow("Doc");
+    int actions = 0;
+    auto own = std::make_shared<OwnActionItem>("Own", false, &actions);
+    auto entry = std::make_shared<WindowEntry>(doc);
+    item("WindowMenu").append(own);
+    item("WindowMenu").append(entry);
+    EnableMenuItems();
+    EXPECT_TRUE(own->enabled());
+    EXPECT_TRUE(entry->enabled());
+    doc->close();
+    flushPostedEvents();
+    app->onEnable = [&] { item("EditZoomOut").setEnabled(true); };
+    EnableMenuItems();
+    EXPECT_FALSE(entry->enabled());
+    EXPECT_TRUE(item("EditZoomOut").enabled());
+}
 
 TEST_F(Dispatch, FrontWindowFirstThenApplication) {
     enum Handler { None, ReturnsFalse, ReturnsTrue, Throws };
@@ -190,21 +237,6 @@ TEST_F(Dispatch, AnItemsOwnActionComesFirst) {
     EXPECT_EQ(actions, 3);
     EXPECT_EQ(handlerCalls, 1);
 }
-
-// A Window menu entry: bound to its window, choosing it brings that window to the front.
-class WindowEntry : public MenuItem {
-public:
-    explicit WindowEntry(Window* window) : MenuItem(window->title()), window_(window) {}
-    bool action() override {
-        if (window_) {
-            window_->show();
-        }
-        return false;
-    }
-
-private:
-    QPointer<Window> window_;
-};
 
 TEST_F(Dispatch, WindowEntryBringsItsWindowToTheFront) {
     TestWindow* first = openWindow("Same");

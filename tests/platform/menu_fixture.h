@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -85,6 +86,23 @@ private:
     QStringList* log_;
 };
 
+// A Window menu entry: bound to its window, choosing it brings that window to the front.
+class WindowEntry : public MenuItem {
+public:
+    explicit WindowEntry(Window* window, const QString& text = {})
+        : MenuItem(text.isEmpty() ? window->title() : text), window_(window) {}
+    bool action() override {
+        if (window_) {
+            window_->show();
+        }
+        return false;
+    }
+    bool actsOnItsOwn() const override { return !window_.isNull(); }
+
+private:
+    QPointer<Window> window_;
+};
+
 // File: New (Cmd+N, auto), Close (Cmd+W, off), Quit (Cmd+Q, auto; a QuitMenuItem)
 // Edit: Undo (Cmd+Z, off), Redo (Cmd+Shift+Z, off), -, Transform > [Flip (off)], Zoom Out (Cmd+-, auto)
 // Window: Minimize (Cmd+M, off)
@@ -123,6 +141,8 @@ protected:
         app = std::make_unique<RecordingApp>();
         bar = makeBar();
         app->setMenuBar(bar);
+        // The application makes new documents; the other commands wait for a test's handlers.
+        app->addMenuHandler("FileNew", [] { return true; });
     }
     void TearDown() override {
         while (Window::count() > 0) {

@@ -79,9 +79,9 @@ TEST_F(MenuView, EveryWindowBarShowsTheSharedMenusAsTheyAreNow) {
 
     // Entries added at run time, with an "&" and a check mark, appear in both windows' menus.
     MenuItem& windowMenu = item("WindowMenu");
-    auto entry = std::make_shared<MenuItem>("Black & White.png");
+    auto entry = std::make_shared<WindowEntry>(first, "Black & White.png");
     windowMenu.append(entry);
-    windowMenu.append(std::make_shared<MenuItem>("Untitled 2"));
+    windowMenu.append(std::make_shared<WindowEntry>(second, "Untitled 2"));
     entry->setChecked(true);
     const QStringList expected = {"Minimize Ctrl+M (off)", "Black && White.png (checked)", "Untitled 2"};
     EXPECT_EQ(openAndList(topMenu(first->menuBar(), "Window")), expected);
@@ -96,6 +96,7 @@ TEST_F(MenuView, EveryWindowBarShowsTheSharedMenusAsTheyAreNow) {
 
 TEST_F(MenuView, ShowsShortcutsSeparatorsAndSubmenus) {
     TestWindow* window = openWindow("Doc");
+    window->handle("EditZoomOut", [] { return true; });
     window->onEnable = [&] { item("EditFlip").setEnabled(true); };
     EXPECT_EQ(openAndList(topMenu(window->menuBar(), "Edit")),
               QStringList(

@@ -41,6 +41,35 @@ TEST_F(Selection, MarqueeDragsOutMovesAndClicksAway) {
     EXPECT_EQ(edges(w), QList<int>({0, 0, 100, 100, 100, 100}));
 }
 
+// A marquee click removes the selection wherever it falls. Inside the selection (its right and
+// bottom edge lines included) the click is a move that went nowhere: its state, with the selection
+// where it was, is recorded first, so Undo brings the selection back. Outside nothing is recorded.
+TEST_F(Selection, MarqueeClickInsideRecordsTheUnmovedSelectionThenRemovesIt) {
+    const struct {
+        QPoint click;
+        int recorded;
+    } cases[] = {{{20, 20}, 1}, {{10, 10}, 1}, {{30, 25}, 1}, {{31, 20}, 0}, {{50, 50}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.click.x() << "," << c.click.y());
+        PaintingWindow& w = *window(100, 100);
+        choose(w, kMarqueeTool);
+        gesture(w, {10, 10}, {{29, 24}});
+        ASSERT_EQ(edges(w), QList<int>({10, 10, 30, 25, 20, 15}));
+        const int states = w.currentUndoState;
+
+        gesture(w, c.click, {});
+
+        EXPECT_FALSE(w.selectionExists);
+        EXPECT_EQ(w.currentUndoState, states + c.recorded);
+        w._EditUndo_Action();
+        EXPECT_EQ(w.selectionExists, c.recorded == 1);
+        if (c.recorded == 1) {
+            EXPECT_EQ(edges(w), QList<int>({10, 10, 30, 25, 20, 15}));
+        }
+        w.close();
+    }
+}
+
 TEST_F(Selection, MarqueeCutToThePictureOrGone) {
     PaintingWindow& w = *window(100, 100);
     choose(w, kMarqueeTool);

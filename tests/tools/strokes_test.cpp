@@ -195,5 +195,49 @@ TEST_F(Strokes, UndoTakesBackAStroke) {
     EXPECT_TRUE(marked(w).isEmpty());
 }
 
+// A confirmed fade leaves its picture unrecorded until the next press of a drawing tool, which
+// records it before the tool changes anything: one Undo after the stroke shows the faded picture.
+// Other tools, also a temporary hand over the pencil, leave it pending.
+TEST_F(Strokes, APressOfADrawingToolRecordsAFadeLeftPending) {
+    const struct {
+        const QString& tool;
+        bool space; // held: the hand is in effect
+        bool records;
+    } cases[] = {
+        {kPencilTool, false, true},     {kPaintBucketTool, false, true}, {kLineTool, false, true},
+        {kOvalFilledTool, false, true}, {kHandTool, false, false},       {kEyedropperTool, false, false},
+        {kMarqueeTool, false, false},   {kPencilTool, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tool.toStdString() << (c.space ? " with Space" : ""));
+        PaintingWindow& w = *window(100, 80);
+        w.p->graphics().foreColor = RGB(255, 0, 0);
+        w.p->graphics().fillRect(0, 0, 20, 20);
+        w.appendCurrentStateToHistory();
+        // What a confirmed fade leaves: a changed picture and a state still to record.
+        w.p->graphics().fillRect(60, 50, 20, 20);
+        w.needToAppendCurrentStateToHistoryAfterFade = true;
+        const QImage faded = w.p->image().copy();
+        w.p->graphics().foreColor = w.currentForegroundColor;
+
+        choose(w, c.tool);
+        platform::Keyboard::setKeyDown(platform::MacKey::Space, c.space);
+        w.TempToolSenserTimer_Action();
+        gesture(w, {30, 30}, {{40, 35}});
+        platform::Keyboard::setKeyDown(platform::MacKey::Space, false);
+        EXPECT_EQ(w.needToAppendCurrentStateToHistoryAfterFade, !c.records);
+        if (!c.records) { // the next drawing press records it
+            choose(w, kPencilTool);
+            w.resetColorsToBlackAndWhite(); // the eyedropper picked white
+            gesture(w, {30, 30}, {{40, 35}});
+            EXPECT_FALSE(w.needToAppendCurrentStateToHistoryAfterFade);
+        }
+        ASSERT_NE(w.p->image(), faded);
+        w._EditUndo_Action();
+        EXPECT_EQ(w.p->image(), faded);
+        w.close();
+    }
+}
+
 } // namespace
 } // namespace paintingtest
