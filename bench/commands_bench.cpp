@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <cstring>
@@ -138,6 +139,36 @@ void rotate90(benchmark::State& state) {
     wholePicture(state, [](const Picture& p) { return platform::rotate270(p); });
 }
 BENCHMARK(rotate90)->Name("op/rotate90")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Quarter turns each way against a deep copy of the same picture, timed in the same iterations so
+// that a busy machine weighs on both alike; the counters are the turns' times in copies.
+void quarterTurnsAgainstCopy(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration copy{}, counterClockwise{}, clockwise{};
+    const auto timed = [&](Clock::duration& total, auto&& operation) {
+        const auto start = Clock::now();
+        PicturePtr result = operation(picture());
+        total += Clock::now() - start;
+        benchmark::DoNotOptimize(result);
+        return result != nullptr;
+    };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!timed(copy, platform::clonePicture) || !timed(counterClockwise, platform::rotate90) ||
+            !timed(clockwise, platform::rotate270)) {
+            state.SkipWithError("no result");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const double copySeconds = std::chrono::duration<double>(copy).count();
+    state.counters["ccw_per_copy"] = std::chrono::duration<double>(counterClockwise).count() / copySeconds;
+    state.counters["cw_per_copy"] = std::chrono::duration<double>(clockwise).count() / copySeconds;
+}
+BENCHMARK(quarterTurnsAgainstCopy)
+    ->Name("op/rotate90_vs_copy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void rotate180(benchmark::State& state) {
     wholePicture(state, [](const Picture& p) { return platform::rotate180(p); });

@@ -44,12 +44,8 @@ QImage toOpaqueRgb32(QImage image) {
         QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
             const QRgb c = line[x];
-            const uint a = qAlpha(c);
-            if (a == 255)
-                continue;
-            const uint white = (255 - a) * 255;
-            line[x] = qRgb(int((qRed(c) * a + white + 127) / 255), int((qGreen(c) * a + white + 127) / 255),
-                           int((qBlue(c) * a + white + 127) / 255));
+            if (qAlpha(c) != 255)
+                line[x] = overWhite(c, uint(qAlpha(c)));
         }
     }
     result.reinterpretAsFormat(QImage::Format_RGB32);

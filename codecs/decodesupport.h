@@ -18,4 +18,11 @@ QImage newOpaqueImage(qint64 width, qint64 height, QString* error);
 // The image as opaque QImage::Format_RGB32; partly transparent pixels are composited over white.
 QImage toOpaqueRgb32(QImage image);
 
+// A colour with straight (not premultiplied) alpha, composited over white.
+inline QRgb overWhite(QRgb color, uint alpha) {
+    const uint white = (255 - alpha) * 255 + 127; // with the rounding
+    return 0xff000000u | (((qRed(color) * alpha + white) / 255) << 16) |
+           (((qGreen(color) * alpha + white) / 255) << 8) | ((qBlue(color) * alpha + white) / 255);
+}
+
 } // namespace codecs

@@ -1,5 +1,6 @@
-// Photoshop (PSD and PSB) reader: only the merged composite at the end of the file is decoded;
-// layers, alpha and extra channels are skipped.
+// Photoshop (PSD and PSB) reader: only the merged composite at the end of the file is decoded, its
+// transparency (when the file has one) flattened over white; layers and other extra channels are
+// skipped.
 #include "codecs/bytereader.h"
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
@@ -79,6 +80,47 @@ int indexedColorCount(QByteArrayView resources) {
     return 256;
 }
 
+// Tagged blocks whose length field is 64-bit in a large document.
+bool hasLongLength(QByteArrayView key) {
+    static constexpr const char* kKeys[] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
+                                            "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
+    for (const char* k : kKeys) {
+        if (key == QByteArrayView(k, 4))
+            return true;
+    }
+    return false;
+}
+
+// Whether the first extra channel of the composite is its transparency: the layer count is then
+// stored negative. Documents of more than 8 bits keep their layers in an "Lr16" or "Lr32" tagged
+// block after an empty layer info. Anything unreadable counts as no transparency.
+bool compositeHasTransparency(QByteArrayView layers, bool large) {
+    ByteReader r(layers);
+    const quint64 infoLength = large ? r.u64be() : r.u32be();
+    if (!r.ok())
+        return false;
+    if (infoLength >= 2)
+        return r.s16be() < 0;
+    r.skip(infoLength);
+    r.skip(r.u32be()); // global layer mask info
+    while (r.ok() && r.remaining() >= 12) {
+        const QByteArrayView signature = r.bytes(4);
+        if (signature != QByteArrayView("8BIM") && signature != QByteArrayView("8B64"))
+            return false;
+        const QByteArrayView key = r.bytes(4);
+        const quint64 length = large && hasLongLength(key) ? r.u64be() : r.u32be();
+        const QByteArrayView content = r.bytes(length);
+        if (!r.ok())
+            return false;
+        if ((key == QByteArrayView("Lr16") || key == QByteArrayView("Lr32")) && content.size() >= 2)
+            return qint16((uchar(content[0]) << 8) | uchar(content[1])) < 0;
+        // Blocks are padded to even or to four bytes, depending on the writer.
+        for (int pad = 0; pad < 3 && r.remaining() >= 4 && r.data()[r.pos()] == 0; ++pad)
+            r.skip(1);
+    }
+    return false;
+}
+
 quint32 rowCount(const uchar* table, qint64 index, int countSize) {
     const uchar* p = table + index * countSize;
     if (countSize == 2)
@@ -128,11 +170,15 @@ QString checkHeader(const Header& h) {
     return {};
 }
 
-// Turns one row of colour planes into opaque pixels.
+// The planes of one row: the colour planes, then the transparency when there is one.
+using PlaneRows = std::array<const uchar*, 5>;
+
+// Turns one row of planes into opaque pixels, flattening any transparency over white.
 class RowComposer {
 public:
-    RowComposer(const Header& h, QByteArrayView palette, int paletteCount)
-        : mode_(h.mode), depth_(h.depth), width_(int(h.width)) {
+    RowComposer(const Header& h, QByteArrayView palette, int paletteCount, bool transparent)
+        : mode_(h.mode), depth_(h.depth), width_(int(h.width)),
+          alphaPlane_(transparent ? colorPlaneCount(h.mode) : -1) {
         for (auto& s : scratch_)
             s.resize(h.depth == 16 ? h.width : 0);
         if (mode_ == Indexed) {
@@ -143,7 +189,7 @@ public:
         }
     }
 
-    void compose(const std::array<const uchar*, 4>& rows, QRgb* dst) {
+    void compose(const PlaneRows& rows, QRgb* dst) {
         const int w = width_;
         switch (mode_) {
         case Bitmap: {
@@ -186,17 +232,25 @@ public:
             break;
         }
         }
+        if (alphaPlane_ < 0)
+            return;
+        const uchar* a = plane(rows, alphaPlane_);
+        for (int x = 0; x < w; ++x) {
+            if (a[x] != 255)
+                dst[x] = overWhite(dst[x], a[x]);
+        }
     }
 
 private:
-    const uchar* plane(const std::array<const uchar*, 4>& rows, int i) {
+    const uchar* plane(const PlaneRows& rows, int i) {
         return samples8(rows[i], depth_, width_, scratch_[i].data());
     }
 
     quint16 mode_;
     int depth_;
     int width_;
-    std::array<std::vector<uchar>, 4> scratch_;
+    int alphaPlane_; // -1 when opaque
+    std::array<std::vector<uchar>, 5> scratch_;
     std::array<QRgb, 256> lut_{};
 };
 
@@ -222,7 +276,7 @@ QImage readPhotoshop(QByteArrayView data, QString* error) {
     // Each section is skipped by its own length; inner lengths are not trusted to agree with it.
     const QByteArrayView modeData = r.bytes(r.u32be());
     const QByteArrayView resources = r.bytes(r.u32be());
-    r.skip(h.version == 1 ? r.u32be() : r.u64be()); // layers and masks
+    const QByteArrayView layers = r.bytes(h.version == 1 ? r.u32be() : r.u64be());
     const quint16 compression = r.u16be();
     if (!r.ok())
         return decodeFailure(error, QStringLiteral("truncated Photoshop file"));
@@ -231,14 +285,17 @@ QImage readPhotoshop(QByteArrayView data, QString* error) {
     if (compression != Raw && compression != PackBits)
         return decodeFailure(error, QStringLiteral("unsupported Photoshop compression"));
 
-    const int planes = colorPlaneCount(h.mode);
+    // Bitmap pictures have no transparency.
+    const bool transparent = h.mode != Bitmap && h.channels > colorPlaneCount(h.mode) &&
+                             compositeHasTransparency(layers, h.version == 2);
+    const int planes = colorPlaneCount(h.mode) + (transparent ? 1 : 0);
     const qint64 height = h.height;
     const qint64 rowBytes = (qint64(h.width) * h.depth + 7) / 8;
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
     const qint64 start = r.pos();
 
-    // Where each colour plane's rows begin; for PackBits, also where the row counts are.
-    std::array<qint64, 4> next{};
+    // Where each plane's rows begin; for PackBits, also where the row counts are.
+    std::array<qint64, 5> next{};
     const uchar* table = nullptr;
     const int countSize = h.version == 1 ? 2 : 4;
     if (compression == Raw) {
@@ -272,14 +329,14 @@ QImage readPhotoshop(QByteArrayView data, QString* error) {
     if (image.isNull())
         return {};
     const QByteArrayView palette = h.mode == Indexed ? modeData : QByteArrayView();
-    RowComposer composer(h, palette, h.mode == Indexed ? indexedColorCount(resources) : 0);
-    std::array<std::vector<uchar>, 4> unpacked;
+    RowComposer composer(h, palette, h.mode == Indexed ? indexedColorCount(resources) : 0, transparent);
+    std::array<std::vector<uchar>, 5> unpacked;
     if (compression == PackBits) {
         for (int p = 0; p < planes; ++p)
             unpacked[p].resize(size_t(rowBytes));
     }
 
-    std::array<const uchar*, 4> rows{};
+    PlaneRows rows{};
     for (qint64 y = 0; y < height; ++y) {
         for (int p = 0; p < planes; ++p) {
             if (compression == Raw) {

@@ -1,5 +1,6 @@
 // Truevision Targa reader: colour-mapped, true-colour and grey pictures, raw or run-length encoded,
-// in any of the four origins. Alpha is dropped: the result is opaque.
+// in any of the four origins. The alpha of 32-bit pixels is flattened over white; other alpha is
+// dropped.
 #include "codecs/bytereader.h"
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
@@ -29,6 +30,7 @@ struct Header {
     bool runLength() const { return imageType & 8; }
     bool rightToLeft() const { return descriptor & 0x10; }
     bool topToBottom() const { return descriptor & 0x20; }
+    int alphaBits() const { return descriptor & 15; }
     int pixelBytes() const { return (pixelBits + 7) / 8; }
 };
 
@@ -48,6 +50,70 @@ QRgb storedColor(const uchar* p, int bytes) {
         return rgb555(uint(p[0]) | (uint(p[1]) << 8));
     default:
         return 0xff000000u | (uint(p[2]) << 16) | (uint(p[1]) << 8) | p[0];
+    }
+}
+
+// How the extension area of a 2.0 file says to take the alpha channel; -1 when the file has none.
+enum Attributes { NoAlpha = 0, Undefined = 1, UndefinedRetained = 2, Straight = 3, Premultiplied = 4 };
+int attributesType(QByteArrayView data) {
+    constexpr qint64 kFooter = 26;
+    constexpr qint64 kExtension = 495;
+    const qint64 size = data.size();
+    if (size < 18 + kFooter || data.last(18) != QByteArrayView("TRUEVISION-XFILE.\0", 18))
+        return -1;
+    ByteReader r(data);
+    r.seek(quint64(size - kFooter));
+    const quint32 offset = r.u32le();
+    if (offset < 18 || offset > size - kFooter - kExtension)
+        return -1;
+    r.seek(offset);
+    if (r.u16le() != kExtension)
+        return -1;
+    r.seek(offset + kExtension - 1);
+    return r.u8();
+}
+
+// What the 32-bit pixels' fourth byte holds.
+enum class Alpha { Ignored, Straight, Premultiplied };
+
+Alpha alphaOf(const Header& h, QByteArrayView data) {
+    if (h.kind() != TrueColor || h.pixelBits != 32 || h.alphaBits() == 0)
+        return Alpha::Ignored;
+    switch (attributesType(data)) {
+    case NoAlpha:
+    case Undefined:
+    case UndefinedRetained:
+        return Alpha::Ignored;
+    case Premultiplied:
+        return Alpha::Premultiplied;
+    default:
+        return Alpha::Straight;
+    }
+}
+
+// Sets the pixels that carry their alpha in the top byte opaque: flattened over white, or left as
+// they are when every alpha is zero, as writers that leave the byte unused store them.
+void flattenAlpha(QImage& image, Alpha alpha) {
+    const int width = image.width();
+    bool anyAlpha = false;
+    for (int y = 0; y < image.height() && !anyAlpha; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        anyAlpha = std::any_of(line, line + width, [](QRgb c) { return qAlpha(c) != 0; });
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = line[x];
+            const uint a = qAlpha(c);
+            if (!anyAlpha || a == 255)
+                line[x] = c | 0xff000000u;
+            else if (alpha == Alpha::Straight)
+                line[x] = overWhite(c, a);
+            else // premultiplied: white shows through by what the alpha leaves
+                line[x] =
+                    qRgb(std::min<uint>(255, qRed(c) + 255 - a), std::min<uint>(255, qGreen(c) + 255 - a),
+                         std::min<uint>(255, qBlue(c) + 255 - a));
+        }
     }
 }
 
@@ -81,10 +147,12 @@ QString checkHeader(const Header& h) {
     return {};
 }
 
-// Turns one row of stored pixels into opaque colours, left to right in storage order.
+// Turns one row of stored pixels into colours, left to right in storage order: opaque, or with the
+// stored alpha in the top byte when keepAlpha.
 class RowConverter {
 public:
-    RowConverter(const Header& h, QByteArrayView map) : kind_(h.kind()), bits_(h.pixelBits) {
+    RowConverter(const Header& h, QByteArrayView map, bool keepAlpha)
+        : kind_(h.kind()), bits_(h.pixelBits), keepAlpha_(keepAlpha) {
         if (kind_ != ColorMapped)
             return;
         // Indices outside the map show black.
@@ -112,6 +180,9 @@ public:
         } else if (bits_ <= 16) {
             for (int x = 0; x < width; ++x)
                 dst[x] = rgb555(uint(src[2 * x]) | (uint(src[2 * x + 1]) << 8));
+        } else if (keepAlpha_) {
+            for (int x = 0; x < width; ++x, src += 4)
+                dst[x] = (uint(src[3]) << 24) | (uint(src[2]) << 16) | (uint(src[1]) << 8) | src[0];
         } else {
             const int step = bits_ / 8;
             for (int x = 0; x < width; ++x, src += step)
@@ -122,6 +193,7 @@ public:
 private:
     int kind_;
     int bits_;
+    bool keepAlpha_;
     std::vector<QRgb> lut_;
 };
 
@@ -218,7 +290,8 @@ QImage readTarga(QByteArrayView data, QString* error) {
     QImage image = newOpaqueImage(width, height, error);
     if (image.isNull())
         return {};
-    const RowConverter converter(h, map);
+    const Alpha alpha = alphaOf(h, data);
+    const RowConverter converter(h, map, alpha != Alpha::Ignored);
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
     const qint64 start = r.pos();
     std::vector<uchar> rowBuffer(h.runLength() ? size_t(width) * pixelBytes : 0);
@@ -241,6 +314,8 @@ QImage readTarga(QByteArrayView data, QString* error) {
     }
     if (h.runLength() && packets.overran())
         return decodeFailure(error, QStringLiteral("Targa RLE data runs past the picture"));
+    if (alpha != Alpha::Ignored)
+        flattenAlpha(image, alpha);
     return image;
 }
 

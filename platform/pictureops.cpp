@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -35,7 +39,7 @@ template <typename Fill> PicturePtr transformed(const Picture& picture, int widt
 }
 
 // dest(u, v) = source(sourceX(u, v), sourceY(u, v)), walked in square tiles so that the column
-// reads of a quarter turn stay in cache.
+// reads of a quarter turn stay in cache. For the 8-bit mask; 32-bit pixels take turnPixels.
 template <typename T, typename Map> void quarterTurn(QImage& dest, const QImage& source, Map&& map) {
     constexpr int kTile = 64;
     const int width = dest.width(), height = dest.height();
@@ -58,6 +62,106 @@ template <typename T, typename Map> void quarterTurn(QImage& dest, const QImage&
             }
         }
     });
+}
+
+#if defined(__SSE2__)
+// Transposes the 4 x 4 block whose rows start at a, b, c and d: out[j] is its column j, top to bottom.
+inline void transposeBlock(const quint32* a, const quint32* b, const quint32* c, const quint32* d,
+                           __m128i* out) {
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
+    const __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
+    out[0] = _mm_unpacklo_epi64(t0, t2);
+    out[1] = _mm_unpackhi_epi64(t0, t2);
+    out[2] = _mm_unpacklo_epi64(t1, t3);
+    out[3] = _mm_unpackhi_epi64(t1, t3);
+}
+#endif
+
+// A quarter turn of 32-bit pixels at close to the speed of a copy. Rows of a big picture lie a
+// power of two apart, so walking a column misses the cache on every pixel; instead each 32 x 32
+// tile is copied row by row into a small buffer and written out transposed, in 4 x 4 blocks, a
+// whole cache line of each dest row at a time and past the cache, as nothing reads it soon. Each
+// thread takes a band of source columns, which are whole dest rows apart from every other thread's.
+// Clockwise, source (x, y) lands on (height - 1 - y, x); else on (y, width - 1 - x).
+template <bool Clockwise> void turnPixels(QImage& dest, const QImage& source) {
+    constexpr int kTile = 32;
+    const int width = source.width(), height = source.height();
+    uchar* const destBits = dest.bits();
+    const qsizetype destStride = dest.bytesPerLine();
+    const uchar* const sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    const auto sourceRow = [&](int y) {
+        return reinterpret_cast<const quint32*>(sourceBits + y * sourceStride);
+    };
+    // Where source (x, y) lands.
+    const auto target = [&](int x, int y) {
+        const int u = Clockwise ? height - 1 - y : y;
+        const int v = Clockwise ? x : width - 1 - x;
+        return reinterpret_cast<quint32*>(destBits + v * destStride) + u;
+    };
+    const auto turnOne = [&](int x, int y) { *target(x, y) = sourceRow(y)[x]; };
+    const int tileRows = height / kTile * kTile;
+#if defined(__SSE2__)
+    // Stores past the cache need 16-byte aligned addresses: every block of four starts on one when
+    // the rows do and, turning clockwise, the height is a multiple of four.
+    const bool streaming =
+        (quintptr(destBits) % 16 == 0) && destStride % 16 == 0 && (!Clockwise || height % 4 == 0);
+#endif
+    // Moving pixels is bound by memory bandwidth, which a few threads fill.
+    constexpr unsigned kThreads = 4;
+    forRowRanges(
+        (width + kTile - 1) / kTile, qint64(width) * height,
+        [&](int firstBand, int endBand) {
+            alignas(64) quint32 tile[kTile][kTile];
+            for (int tileX = firstBand * kTile; tileX < std::min(width, endBand * kTile); tileX += kTile) {
+                const bool wholeTiles = tileX + kTile <= width;
+                for (int tileY = 0; tileY < height; tileY += kTile) {
+                    if (!wholeTiles || tileY >= tileRows) { // the ragged edges, pixel by pixel
+                        for (int y = tileY; y < std::min(height, tileY + kTile); ++y) {
+                            for (int x = tileX; x < std::min(width, tileX + kTile); ++x)
+                                turnOne(x, y);
+                        }
+                        continue;
+                    }
+                    for (int i = 0; i < kTile; ++i)
+                        std::memcpy(tile[i], sourceRow(tileY + i) + tileX, sizeof tile[i]);
+                    for (int j0 = 0; j0 < kTile; j0 += 4) {
+                        for (int i0 = 0; i0 < kTile; i0 += 4) {
+#if defined(__SSE2__)
+                            __m128i columns[4];
+                            transposeBlock(tile[i0] + j0, tile[i0 + 1] + j0, tile[i0 + 2] + j0,
+                                           tile[i0 + 3] + j0, columns);
+                            for (int j = 0; j < 4; ++j) {
+                                // Turning clockwise, the block's bottom pixel lands leftmost.
+                                const __m128i pixels =
+                                    Clockwise ? _mm_shuffle_epi32(columns[j], _MM_SHUFFLE(0, 1, 2, 3))
+                                              : columns[j];
+                                auto* to = reinterpret_cast<__m128i*>(
+                                    target(tileX + j0 + j, tileY + i0 + (Clockwise ? 3 : 0)));
+                                if (streaming)
+                                    _mm_stream_si128(to, pixels);
+                                else
+                                    _mm_storeu_si128(to, pixels);
+                            }
+#else
+                            for (int j = j0; j < j0 + 4; ++j) {
+                                for (int i = i0; i < i0 + 4; ++i)
+                                    *target(tileX + j, tileY + i) = tile[i][j];
+                            }
+#endif
+                        }
+                    }
+                }
+            }
+#if defined(__SSE2__)
+            _mm_sfence(); // the streamed stores are seen before the threads join
+#endif
+        },
+        kThreads);
 }
 
 template <typename T> void copyRow(T* dest, const T* source, int width, bool reversed) {
@@ -113,7 +217,10 @@ PicturePtr rotate90(const Picture& picture) {
     const int width = picture.width();
     return transformed(picture, picture.height(), width, [&]<typename T>(QImage& dest, const QImage& source) {
         // (x, y) goes to (y, width - 1 - x).
-        quarterTurn<T>(dest, source, [&](int u, int v) { return std::pair{width - 1 - v, u}; });
+        if constexpr (sizeof(T) == 4)
+            turnPixels<false>(dest, source);
+        else
+            quarterTurn<T>(dest, source, [&](int u, int v) { return std::pair{width - 1 - v, u}; });
     });
 }
 
@@ -121,7 +228,10 @@ PicturePtr rotate270(const Picture& picture) {
     const int height = picture.height();
     return transformed(picture, height, picture.width(), [&]<typename T>(QImage& dest, const QImage& source) {
         // (x, y) goes to (height - 1 - y, x).
-        quarterTurn<T>(dest, source, [&](int u, int v) { return std::pair{v, height - 1 - u}; });
+        if constexpr (sizeof(T) == 4)
+            turnPixels<true>(dest, source);
+        else
+            quarterTurn<T>(dest, source, [&](int u, int v) { return std::pair{v, height - 1 - u}; });
     });
 }
 

@@ -60,6 +60,18 @@ QImage blackAndWhiteImage(int width, int height) {
                         [](int x, int y) { return ((x + y / 2) % 3) ? qRgb(255, 255, 255) : qRgb(0, 0, 0); });
 }
 
+QImage withTransparency(const QImage& image) {
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < result.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const int alpha = x % 5 == 0 ? 0 : x % 5 == 1 ? 255 : (x * 29 + y * 53) & 255;
+            line[x] = (line[x] & 0xffffffu) | (uint(alpha) << 24);
+        }
+    }
+    return result;
+}
+
 bool haveConvert() {
     static const bool found = !QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty();
     return found;
@@ -67,8 +79,9 @@ bool haveConvert() {
 
 namespace {
 
-// Runs convert with these arguments; false (with a test failure recorded) when it fails.
-bool runConvert(const QStringList& args) {
+// Runs convert with these arguments, keeping what it prints when asked; false (with a test failure
+// recorded) when it fails.
+bool runConvert(const QStringList& args, QByteArray* printed = nullptr) {
     QProcess process;
     process.start(QStringLiteral("convert"), args);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
@@ -77,6 +90,8 @@ bool runConvert(const QStringList& args) {
                       << " failed: " << process.readAllStandardError().toStdString();
         return false;
     }
+    if (printed)
+        *printed = process.readAllStandardOutput();
     return true;
 }
 
@@ -100,20 +115,45 @@ QByteArray convertImage(const QImage& image, const QStringList& args, const QStr
     return readFile(output);
 }
 
-QImage readWithConvert(const QByteArray& file, const QString& inputFormat) {
+namespace {
+
+// Runs convert <readOptions> <input> <args> PNG24:out, where input names the file (as %1) with its
+// format and frame, and reads the result.
+QImage convertToPng(const QByteArray& file, const QStringList& readOptions, const QString& input,
+                    const QStringList& args) {
     QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("in"));
+    const QString path = dir.filePath(QStringLiteral("in"));
     const QString output = dir.filePath(QStringLiteral("out.png"));
-    QFile in(input);
+    QFile in(path);
     if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size()) {
-        ADD_FAILURE() << "cannot write " << input.toStdString();
+        ADD_FAILURE() << "cannot write " << path.toStdString();
         return {};
     }
     in.close();
-    if (!runConvert(
-            {inputFormat + ':' + input, QStringLiteral("-auto-orient"), QStringLiteral("PNG24:") + output}))
+    QByteArray colorSpace;
+    if (!runConvert(readOptions + QStringList{input.arg(path), "-format", "%[colorspace]", "info:"},
+                    &colorSpace))
+        return {};
+    // ImageMagick flattens CMYK in its own space, dropping the black; grey pictures lose their alpha
+    // on the way to RGB. So CMYK alone is turned into RGB before flattening.
+    const QStringList toRgb =
+        colorSpace.trimmed() == "CMYK" ? QStringList{"-colorspace", "sRGB"} : QStringList();
+    if (!runConvert(readOptions + QStringList{input.arg(path)} + toRgb + args +
+                    QStringList{QStringLiteral("PNG24:") + output}))
         return {};
     return QImage(output);
+}
+
+} // namespace
+
+QImage readWithConvert(const QByteArray& file, const QString& inputFormat) {
+    return convertToPng(file, {}, inputFormat + QStringLiteral(":%1"), {QStringLiteral("-auto-orient")});
+}
+
+QImage readFlattenedWithConvert(const QByteArray& file, const QString& inputFormat,
+                                const QStringList& readOptions) {
+    return convertToPng(file, readOptions, inputFormat + QStringLiteral(":%1[0]"),
+                        {"-auto-orient", "-background", "white", "-alpha", "remove"});
 }
 
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance) {

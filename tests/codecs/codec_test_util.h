@@ -21,6 +21,9 @@ QImage greyImage(int width, int height);
 QImage fewColorsImage(int width, int height);
 QImage blackAndWhiteImage(int width, int height);
 
+// The image as ARGB32 with every kind of alpha: clear, opaque and levels between.
+QImage withTransparency(const QImage& image);
+
 // Whether ImageMagick's convert can be run.
 bool haveConvert();
 // Writes the image as PNG, runs `convert in.png <args> <outputFormat>:out` and returns the file, or
@@ -29,6 +32,10 @@ QByteArray convertImage(const QImage& image, const QStringList& args, const QStr
 // ImageMagick's own reading of a file, turned the way its header says: a reference for files that
 // ImageMagick writes lossily. A null image (with a test failure recorded) when convert fails.
 QImage readWithConvert(const QByteArray& file, const QString& inputFormat);
+// The same for the file's first picture, flattened over white; readOptions go before the file name,
+// such as -define settings.
+QImage readFlattenedWithConvert(const QByteArray& file, const QString& inputFormat,
+                                const QStringList& readOptions = {});
 
 // Pixel-for-pixel comparison of two images as opaque RGB; tolerance is per channel.
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance = 0);

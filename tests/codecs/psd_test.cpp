@@ -149,6 +149,57 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<MagickCase>);
 // clang-format on
 
+// Files with transparency, compared with ImageMagick's reading flattened over white. It writes
+// straight colours, so its reader is told not to take them as matted with white.
+struct TransparentCase {
+    const char* name;
+    QImage (*source)(int, int);
+    const char* format;
+    int mode;
+    int depth;
+    int colorPlanes;
+    QStringList args;
+};
+void PrintTo(const TransparentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PhotoshopWithTransparency : public ::testing::TestWithParam<TransparentCase> {};
+
+TEST_P(PhotoshopWithTransparency, FlattensOverWhite) {
+    if (!haveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const TransparentCase& c = GetParam();
+    const QByteArray file =
+        convertImage(withTransparency(c.source(23, 7)), c.args, QString::fromLatin1(c.format));
+    ASSERT_GE(file.size(), 26);
+    EXPECT_EQ(qFromBigEndian<quint16>(file.constData() + 12), c.colorPlanes + 1);
+    EXPECT_EQ(uchar(file[23]), c.depth);
+    EXPECT_EQ(uchar(file[25]), c.mode);
+
+    QString error;
+    const QImage image = readPhotoshop(file, &error);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32) << error.toStdString();
+    const QImage expected =
+        readFlattenedWithConvert(file, QString::fromLatin1(c.format), {"-define", "psd:alpha-unblend=off"});
+    EXPECT_TRUE(sameImage(image, expected, 1));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, PhotoshopWithTransparency,
+    ::testing::Values(
+        TransparentCase{"Rgb8Raw", colorfulImage, "PSD", 3, 8, 3, {"-type", "truecoloralpha", "-depth", "8", "-compress", "None"}},
+        TransparentCase{"Rgb8Rle", colorfulImage, "PSD", 3, 8, 3, {"-type", "truecoloralpha", "-depth", "8", "-compress", "RLE"}},
+        TransparentCase{"Rgb16Rle", colorfulImage, "PSD", 3, 16, 3, {"-type", "truecoloralpha", "-depth", "16", "-compress", "RLE"}},
+        TransparentCase{"Grey8Raw", greyImage, "PSD", 1, 8, 1, {"-type", "grayscalealpha", "-depth", "8", "-compress", "None"}},
+        TransparentCase{"Grey16Rle", greyImage, "PSD", 1, 16, 1, {"-type", "grayscalealpha", "-depth", "16", "-compress", "RLE"}},
+        TransparentCase{"Cmyk8Rle", colorfulImage, "PSD", 4, 8, 4, {"-colorspace", "cmyk", "-depth", "8", "-compress", "RLE"}},
+        TransparentCase{"Cmyk16Raw", colorfulImage, "PSD", 4, 16, 4, {"-colorspace", "cmyk", "-depth", "16", "-compress", "None"}},
+        TransparentCase{"LargeDocument", colorfulImage, "PSB", 3, 8, 3, {"-type", "truecoloralpha", "-depth", "8"}}),
+    caseName<TransparentCase>);
+// clang-format on
+
 TEST(Photoshop, ImageMagickRleFileSurvivesEveryCutAndByteChange) {
     if (!haveConvert())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
@@ -165,6 +216,7 @@ TEST_P(PhotoshopBuilt, ReadsEveryPixel) {
 }
 
 const QList<QRgb> greys{0xff101010, 0xff202020, 0xff303030, 0xff404040};
+const QList<QRgb> kGreysOverWhite{0xff101010, 0xffffffff, 0xff979797, 0xffcfcfcf};
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, PhotoshopBuilt,
@@ -201,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(
                                                "\xff\xff\xff\x80",
                                                16)}),
                   pixels(2, {0xffff0000, 0xff00ff00, 0xffffffff, 0xff808080})},
+        // Grey levels over the alphas 255, 0, 128 and 64, flattened over white.
+        BuiltCase{"GreyWithTransparency",
+                  psdFile({.channels = 2,
+                           .layers = Bytes().be32(2).be16(0xffff).data(), // a negative layer count
+                           .image = QByteArray("\x10\x20\x30\x40\xff\x00\x80\x40", 8)}),
+                  pixels(2, kGreysOverWhite)},
+        // More than 8 bits: the layer count is in a tagged block after an empty layer info.
+        BuiltCase{"SixteenBitsWithTransparencyInTaggedBlock",
+                  psdFile({.channels = 2,
+                           .depth = 16,
+                           .layers = Bytes().be32(0).be32(0).raw("8BIMLr16").be32(2).be16(0xffff).data(),
+                           .image = Bytes()
+                                        .be16(0x1010)
+                                        .be16(0x2020)
+                                        .be16(0x3030)
+                                        .be16(0x4040)
+                                        .be16(0xffff)
+                                        .be16(0)
+                                        .be16(0x8080)
+                                        .be16(0x4040)
+                                        .data()}),
+                  pixels(2, kGreysOverWhite)},
+        // With a layer count that is not negative, an extra channel is a saved selection.
+        BuiltCase{"ExtraChannelThatIsNoTransparency",
+                  psdFile({.channels = 2,
+                           .layers = Bytes().be32(2).be16(1).data(),
+                           .image = QByteArray("\x10\x20\x30\x40\xff\x00\x80\x40", 8)}),
+                  pixels(2, greys)},
         BuiltCase{"LargeDocumentRle",
                   psdFile({.version = 2,
                            .layers = QByteArray(6, '\0'),
@@ -252,6 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LargeDocumentLayersPastEnd",
                     [] { return psdFile({.version = 2}).replace(34, 8, QByteArray(8, '\xff')); },
                     "truncated"},
+        HostileCase{"TransparencyMissing",
+                    [] { return psdFile({.channels = 2, .layers = Bytes().be32(2).be16(0xffff).data()}); },
+                    "truncated"},
         HostileCase{"ZipCompression", [] { return psdFile({.compression = 2}); }, "compression"},
         HostileCase{"RawDataShort", [] { return psdFile({.image = QByteArray(3, '\0')}); }, "truncated"},
         HostileCase{"RleTablePastEnd",
@@ -284,6 +367,12 @@ TEST(Photoshop, HandBuiltRleFileSurvivesEveryCutAndByteChange) {
                                      .image = packedRows({"\x01\x10\x20", "\xff\x30", "\x01\x50\x60",
                                                           "\xff\x70", "\x01\x90\xa0", "\xff\xb0"})});
     expectSurvivesDamage(readPhotoshop, file);
+    const QByteArray transparent =
+        psdFile({.channels = 2,
+                 .layers = Bytes().be32(2).be16(0xffff).data(),
+                 .compression = 1,
+                 .image = packedRows({"\x01\x10\x20", "\xff\x30", "\x01\xff\x40", "\xff\x80"})});
+    expectSurvivesDamage(readPhotoshop, transparent);
 }
 
 } // namespace

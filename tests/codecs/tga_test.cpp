@@ -108,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<MagickCase>);
 // clang-format on
 
+// 32-bit files with transparency, compared with ImageMagick's reading flattened over white.
+struct TransparentCase {
+    const char* name;
+    int imageType;
+    int descriptor;
+    QStringList args;
+};
+void PrintTo(const TransparentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TargaWithTransparency : public ::testing::TestWithParam<TransparentCase> {};
+
+TEST_P(TargaWithTransparency, FlattensOverWhite) {
+    if (!haveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const TransparentCase& c = GetParam();
+    const QByteArray file =
+        convertImage(withTransparency(colorfulImage(23, 7)), QStringList{"-type", "truecoloralpha"} + c.args,
+                     QStringLiteral("TGA"));
+    ASSERT_GE(file.size(), 18);
+    EXPECT_EQ(uchar(file[2]), c.imageType);
+    EXPECT_EQ(uchar(file[16]), 32);
+    EXPECT_EQ(uchar(file[17]), c.descriptor);
+
+    QString error;
+    const QImage image = readTarga(file, &error);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32) << error.toStdString();
+    EXPECT_TRUE(sameImage(image, readFlattenedWithConvert(file, QStringLiteral("TGA")), 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, TargaWithTransparency,
+                         ::testing::Values(TransparentCase{"Raw", 2, 0x28, {"-orient", "TopLeft"}},
+                                           TransparentCase{"RleBottomLeft", 10, 0x08, {"-compress", "RLE"}}),
+                         caseName<TransparentCase>);
+
 TEST(Targa, ImageMagickRleFileSurvivesEveryCutAndByteChange) {
     if (!haveConvert())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
@@ -127,6 +163,14 @@ TEST_P(TargaBuilt, ReadsEveryPixel) {
 QByteArray footer(quint32 extensionOffset) {
     return Bytes().le32(extensionOffset).le32(0).raw("TRUEVISION-XFILE.").u8(0);
 }
+
+// An extension area with this attributes type after pixelBytes of pixels, and the footer.
+QByteArray extension(int pixelBytes, int attributesType) {
+    return Bytes().le16(495).fill(492, 0).u8(attributesType).raw(footer(quint32(18 + pixelBytes))).data();
+}
+
+// The four colours, with the alphas 255, 0, 128 and 64.
+const QByteArray kFourAlphas("\x00\x00\xff\xff\x00\xff\x00\x00\xff\x00\x00\x80\xff\xff\xff\x40", 16);
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, TargaBuilt,
@@ -192,6 +236,28 @@ INSTANTIATE_TEST_SUITE_P(
                            .mapBits = 15,
                            .map = QByteArray(6, '\x7f')}),
                   kFourColors},
+        // Red, green, blue and white over the alphas 255, 0, 128 and 64, flattened over white.
+        BuiltCase{"ThirtyTwoBitsWithAlpha", tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas}),
+                  pixels(2, {0xffff0000, 0xffffffff, 0xff7f7fff, 0xffffffff})},
+        // Writers that leave the alpha byte unused store it zero everywhere.
+        BuiltCase{"ThirtyTwoBitsAllAlphaZero",
+                  tgaFile({.bits = 32,
+                           .descriptor = 0x28,
+                           .pixels = QByteArray(
+                               "\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 16)}),
+                  kFourColors},
+        BuiltCase{"ThirtyTwoBitsWithoutAlphaBits", tgaFile({.bits = 32, .pixels = kFourAlphas}), kFourColors},
+        BuiltCase{"ExtensionSaysNoAlpha",
+                  tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas, .tail = extension(16, 0)}),
+                  kFourColors},
+        // Premultiplied: the blue pixel at half strength is stored as half blue.
+        BuiltCase{"ExtensionSaysPremultiplied",
+                  tgaFile({.bits = 32,
+                           .descriptor = 0x28,
+                           .pixels = QByteArray(
+                               "\x00\x00\xff\xff\x00\x00\x00\x00\x80\x00\x00\x80\x40\x40\x40\x40", 16),
+                           .tail = extension(16, 4)}),
+                  pixels(2, {0xffff0000, 0xffffffff, 0xff7f7fff, 0xffffffff})},
         BuiltCase{"WithFooterAndExtension",
                   tgaFile({.tail = Bytes().le16(495).fill(493, 0).raw(footer(18 + 12)).data()}),
                   kFourColors}),
@@ -267,7 +333,8 @@ TEST(Targa, HandBuiltFilesSurviveEveryCutAndByteChange) {
                                           .bits = 8,
                                           .map = QByteArray("\x00\x7c\xe0\x03", 4),
                                           .pixels = QByteArray("\x01\x01\x02\x83\x01", 5)});
-    for (const QByteArray& file : {mappedRle, tgaFile({})})
+    const QByteArray withAlpha = tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas});
+    for (const QByteArray& file : {mappedRle, tgaFile({}), withAlpha})
         expectSurvivesDamage(readTarga, file);
 }
 

@@ -99,6 +99,30 @@ TEST(ExactTurn, LargeMirrorsMatchARowByRowReversal) {
     }
 }
 
+TEST(ExactTurn, LargeQuarterTurnsMoveEveryPixel) {
+    // Past the size that splits the work over threads: ragged sizes, and sizes whose rows suit
+    // aligned 16-byte stores.
+    for (const QSize size : {QSize(1030, 1027), QSize(1056, 1032)}) {
+        auto source = Picture::create(size.width(), size.height());
+        fillNoise(*source, 9);
+        const QImage& in = std::as_const(*source).image();
+        const int w = in.width(), h = in.height();
+        const QImage ccw = platform::rotate90(*source)->image();
+        const QImage cw = platform::rotate270(*source)->image();
+        ASSERT_EQ(ccw.size(), QSize(h, w));
+        ASSERT_EQ(cw.size(), QSize(h, w));
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(reinterpret_cast<const QRgb*>(ccw.constScanLine(w - 1 - x))[y], row[x])
+                    << x << "," << y;
+                ASSERT_EQ(reinterpret_cast<const QRgb*>(cw.constScanLine(x))[h - 1 - y], row[x])
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ExactTurn, LargeQuarterTurnsRoundTrip) {
     // Larger than one cache tile in both directions, with ragged edges.
     auto source = Picture::create(150, 77);
