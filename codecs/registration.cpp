@@ -9,6 +9,10 @@ namespace codecs {
 void registerDecoders() {
     static const bool registered = [] {
         platform::initialisePictureSupport();
+        // Qt's own PNG and TIFF readers get some valid files wrong (16-bit colour with a
+        // transparent colour, planar TIFF) or refuse them (CMYK, large tiles): ours come first.
+        platform::registerPreferredPictureDecoder(&hasPngSignature, &readPng);
+        platform::registerPreferredPictureDecoder(&hasTiffSignature, &readTiff);
         // Formats with a signature first; PICT and Targa have none worth the name (a PICT file
         // starts with 512 free bytes, a Targa file with a header of small numbers), so they come
         // last, PICT before Targa, whose header is the weakest test.

@@ -20,6 +20,16 @@ std::vector<PictureDecoder>& decoders() {
     return registered;
 }
 
+struct PreferredDecoder {
+    PictureSignature signature;
+    PictureDecoder decode;
+};
+
+std::vector<PreferredDecoder>& preferredDecoders() {
+    static std::vector<PreferredDecoder> registered;
+    return registered;
+}
+
 // Only the formats the program declares are left to Qt: its other readers (WBMP, TGA, ICO ...)
 // recognise too much, and a broken file must not turn into a picture of noise.
 bool isQtFormat(const QByteArray& format) {
@@ -51,12 +61,28 @@ void registerPictureDecoder(PictureDecoder decoder) {
         decoders().push_back(std::move(decoder));
 }
 
+void registerPreferredPictureDecoder(PictureSignature signature, PictureDecoder decoder) {
+    if (signature && decoder)
+        preferredDecoders().push_back({std::move(signature), std::move(decoder)});
+}
+
 PicturePtr decodePicture(QByteArrayView data, QString* error) {
     initialisePictureSupport();
     setError(error, QString());
     if (data.isEmpty()) {
         setError(error, QStringLiteral("the file is empty"));
         return nullptr;
+    }
+    for (const PreferredDecoder& preferred : preferredDecoders()) {
+        if (!preferred.signature(data))
+            continue;
+        QString message;
+        QImage image = preferred.decode(data, &message);
+        if (image.isNull()) {
+            setError(error, message);
+            return nullptr;
+        }
+        return Picture::fromImage(std::move(image));
     }
     {
         // QBuffer needs a QByteArray; fromRawData wraps the bytes without copying them.

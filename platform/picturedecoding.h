@@ -18,9 +18,17 @@ using PictureDecoder = std::function<QImage(QByteArrayView data, QString* error)
 // Adds a decoder, tried after Qt's readers in the order of registration. Called at start-up.
 void registerPictureDecoder(PictureDecoder decoder);
 
-// Decodes picture data: Qt's readers for PNG, JPEG, GIF (first frame), BMP and TIFF, with the size
-// checked against the cap before any pixels are decoded, then the registered decoders. nullptr when
-// nothing reads it; *error then says why when a reader knew.
+// Whether data starts the way files of a format do (a cheap look at the signature).
+using PictureSignature = std::function<bool(QByteArrayView data)>;
+
+// Adds a decoder tried before Qt's readers, for data with its signature: such data is its alone,
+// so when it fails no other reader is tried (another reader of the same format would only turn the
+// fault it found into a wrong picture). Called at start-up.
+void registerPreferredPictureDecoder(PictureSignature signature, PictureDecoder decoder);
+
+// Decodes picture data: the preferred decoder whose signature the data has, else Qt's readers for PNG, JPEG,
+// GIF (first frame), BMP and TIFF, with the size checked against the cap before any pixels are decoded, then
+// the registered decoders. nullptr when nothing reads it; *error then says why when a reader knew.
 PicturePtr decodePicture(QByteArrayView data, QString* error = nullptr);
 
 // Files larger than this are not read as pictures.

@@ -79,20 +79,24 @@ bool haveConvert() {
 
 namespace {
 
-// Runs convert with these arguments, keeping what it prints when asked; false (with a test failure
-// recorded) when it fails.
-bool runConvert(const QStringList& args, QByteArray* printed = nullptr) {
+// Runs a program with these arguments, keeping what it prints when asked; false (with a test
+// failure recorded) when it fails.
+bool run(const QString& program, const QStringList& args, QByteArray* printed = nullptr) {
     QProcess process;
-    process.start(QStringLiteral("convert"), args);
+    process.start(program, args);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        ADD_FAILURE() << "convert " << args.join(' ').toStdString()
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString()
                       << " failed: " << process.readAllStandardError().toStdString();
         return false;
     }
     if (printed)
         *printed = process.readAllStandardOutput();
     return true;
+}
+
+bool runConvert(const QStringList& args, QByteArray* printed = nullptr) {
+    return run(QStringLiteral("convert"), args, printed);
 }
 
 QByteArray readFile(const QString& path) {
@@ -154,6 +158,35 @@ QImage readFlattenedWithConvert(const QByteArray& file, const QString& inputForm
                                 const QStringList& readOptions) {
     return convertToPng(file, readOptions, inputFormat + QStringLiteral(":%1[0]"),
                         {"-auto-orient", "-background", "white", "-alpha", "remove"});
+}
+
+bool haveGm() {
+    static const bool found = !QStandardPaths::findExecutable(QStringLiteral("gm")).isEmpty();
+    return found;
+}
+
+QImage readFlattened(Magick tool, const QByteArray& file, const QString& inputFormat) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in"));
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    QFile in(input);
+    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size()) {
+        ADD_FAILURE() << "cannot write " << input.toStdString();
+        return {};
+    }
+    in.close();
+    const QString source = inputFormat + ':' + input + QStringLiteral("[0]");
+    const QString target = QStringLiteral("PNG24:") + output;
+    const bool done =
+        tool == Magick::Image
+            ? run(QStringLiteral("convert"),
+                  {source, QStringLiteral("-background"), QStringLiteral("white"), QStringLiteral("-alpha"),
+                   QStringLiteral("remove"), QStringLiteral("-alpha"), QStringLiteral("off"),
+                   QStringLiteral("-depth"), QStringLiteral("8"), target})
+            : run(QStringLiteral("gm"),
+                  {QStringLiteral("convert"), source, QStringLiteral("-background"), QStringLiteral("white"),
+                   QStringLiteral("-flatten"), QStringLiteral("-depth"), QStringLiteral("8"), target});
+    return done ? QImage(output) : QImage();
 }
 
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance) {

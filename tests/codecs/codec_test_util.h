@@ -37,6 +37,13 @@ QImage readWithConvert(const QByteArray& file, const QString& inputFormat);
 QImage readFlattenedWithConvert(const QByteArray& file, const QString& inputFormat,
                                 const QStringList& readOptions = {});
 
+// Whether GraphicsMagick's gm can be run.
+bool haveGm();
+enum class Magick { Image, Graphics };
+// ImageMagick's or GraphicsMagick's reading of the first picture of a file, composited over white,
+// in 8 bits a sample. A null image (with a test failure recorded) when the tool fails.
+QImage readFlattened(Magick tool, const QByteArray& file, const QString& inputFormat);
+
 // Pixel-for-pixel comparison of two images as opaque RGB; tolerance is per channel.
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance = 0);
 // What every reader must give back: a null image with a reason, or an opaque RGB32 picture.

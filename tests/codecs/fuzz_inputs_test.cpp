@@ -20,10 +20,8 @@ struct Target {
 };
 
 constexpr Target kTargets[] = {
-    {"photoshop", codecs::readPhotoshop},
-    {"pict", codecs::readPict},
-    {"quicktime", codecs::readQuickTimeImage},
-    {"targa", codecs::readTarga},
+    {"photoshop", codecs::readPhotoshop},      {"pict", codecs::readPict},   {"png", codecs::readPng},
+    {"quicktime", codecs::readQuickTimeImage}, {"targa", codecs::readTarga}, {"tiff", codecs::readTiff},
 };
 
 Reader readerFor(const QString& name) {

@@ -1,0 +1,171 @@
+// PNG reader on libpng: every bit depth and colour type, transparency of every kind (alpha channels
+// and tRNS) flattened over white, Adam7 interlacing. Samples are kept as stored (no gamma conversion);
+// 16-bit samples are scaled to 8 bits by rounding (v / 257). A file that is cut off or broken is
+// refused.
+#include "codecs/decoders.h"
+#include "codecs/decodesupport.h"
+#include "codecs/flatten.h"
+#include "platform/picture.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace codecs {
+namespace {
+
+constexpr uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// What libpng's callbacks share. Plain data only: libpng leaves a failing call through longjmp,
+// which must not skip a destructor.
+struct Session {
+    const uchar* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    char message[160] = {};
+};
+
+void readData(png_structp png, png_bytep out, size_t length) {
+    auto* s = static_cast<Session*>(png_get_io_ptr(png));
+    if (length > s->size - s->pos)
+        png_error(png, "the file ends early");
+    std::memcpy(out, s->data + s->pos, length);
+    s->pos += length;
+}
+
+void onError(png_structp png, png_const_charp message) {
+    auto* s = static_cast<Session*>(png_get_error_ptr(png));
+    std::strncpy(s->message, message ? message : "", sizeof s->message - 1);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// Owns libpng's read structures.
+class PngReader {
+public:
+    explicit PngReader(Session* session) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, session, onError, onWarning);
+        if (png_)
+            info_ = png_create_info_struct(png_);
+        if (info_)
+            png_set_read_fn(png_, session, readData);
+    }
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    bool ok() const { return info_ != nullptr; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+struct Layout {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool alpha = false;
+    bool interlaced = false;
+    size_t rowBytes = 0;
+};
+
+// Reads the header and asks libpng for 8-bit BGRA rows (the byte order of a QImage::Format_RGB32
+// pixel), with an opaque filler byte when the picture has no transparency. False on a fault.
+bool readHeader(const PngReader& reader, Layout* layout) {
+    png_structp png = reader.png();
+    png_infop info = reader.info();
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_user_limits(png, platform::kMaxPictureSide, platform::kMaxPictureSide);
+    png_read_info(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    const bool transparentColor = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparentColor)
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_scale_16(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png);
+    layout->alpha = transparentColor || (colorType & PNG_COLOR_MASK_ALPHA) != 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(png);
+    if (!layout->alpha)
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+#else
+    if (layout->alpha)
+        png_set_swap_alpha(png);
+    else
+        png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+#endif
+    layout->interlaced = png_set_interlace_handling(png) > 1;
+    png_read_update_info(png, info);
+    layout->width = png_get_image_width(png, info);
+    layout->height = png_get_image_height(png, info);
+    layout->rowBytes = png_get_rowbytes(png, info);
+    return true;
+}
+
+// Decodes every row into place and reads to the end of the file, so that a cut-off file fails.
+bool readRows(const PngReader& reader, const Layout& layout, png_bytep* rows) {
+    png_structp png = reader.png();
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    if (layout.interlaced) {
+        png_read_image(png, rows);
+    } else {
+        for (png_uint_32 y = 0; y < layout.height; ++y)
+            png_read_row(png, rows[y], nullptr);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+QImage failure(QString* error, const Session& session) {
+    return decodeFailure(error, QStringLiteral("broken PNG file: ") + QString::fromLatin1(session.message));
+}
+
+} // namespace
+
+bool hasPngSignature(QByteArrayView data) {
+    return data.size() >= qsizetype(sizeof kSignature) &&
+           std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+}
+
+QImage readPng(QByteArrayView data, QString* error) {
+    if (!hasPngSignature(data))
+        return decodeFailure(error, QStringLiteral("not a PNG file"));
+    Session session;
+    session.data = reinterpret_cast<const uchar*>(data.data());
+    session.size = size_t(data.size());
+    const PngReader reader(&session);
+    if (!reader.ok())
+        return decodeFailure(error, QStringLiteral("not enough memory for the picture"));
+    Layout layout;
+    if (!readHeader(reader, &layout))
+        return failure(error, session);
+    QImage image = newOpaqueImage(layout.width, layout.height, error);
+    if (image.isNull())
+        return image;
+    if (layout.rowBytes != size_t(layout.width) * 4)
+        return decodeFailure(error, QStringLiteral("unsupported PNG layout"));
+    std::vector<png_bytep> rows(layout.height);
+    for (png_uint_32 y = 0; y < layout.height; ++y)
+        rows[y] = image.scanLine(int(y));
+    if (!readRows(reader, layout, rows.data()))
+        return failure(error, session);
+    if (layout.alpha)
+        flattenOverWhite(image);
+    return image;
+}
+
+} // namespace codecs

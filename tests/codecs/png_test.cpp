@@ -1,0 +1,263 @@
+#include "codec_test_util.h"
+#include "codecs/decoders.h"
+#include "codecs/registration.h"
+#include "platform/picturedecoding.h"
+#include "platform/pngchunks.h"
+#include "reader_cases.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <ostream>
+#include <vector>
+
+using namespace codectest;
+using codecs::readPng;
+
+namespace {
+
+// A PNG file written with libpng, so that every colour type, depth and kind of transparency is
+// exactly the variant asked for.
+struct PngCase {
+    const char* name;
+    int colorType;
+    int depth;
+    bool transparentColor = false; // a tRNS chunk
+    bool interlaced = false;
+};
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr int kWidth = 13;
+constexpr int kHeight = 7;
+
+int channels(int colorType) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE:
+        return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+// Sample c of pixel (x, y): every level of a small depth, and for 16 bits low bytes that differ
+// from the high ones. Every fourth pixel repeats pixel (0, 0), the colour a tRNS chunk names.
+int sample(int x, int y, int c, int depth, int colorType) {
+    if ((x + y) % 4 == 0 && (x || y))
+        return sample(0, 0, c, depth, colorType);
+    const int max = (1 << depth) - 1;
+    if (colorType & PNG_COLOR_MASK_ALPHA && c == channels(colorType) - 1) {
+        static constexpr int alphas[] = {0, 255, 128, 30, 255, 200};
+        return depth == 16 ? alphas[(x + 2 * y) % 6] * 257 - (x & 1) * 100 : alphas[(x + 2 * y) % 6];
+    }
+    const unsigned v = unsigned(x * 40503 + y * 9973 + c * 21011 + 777) * 2654435761u;
+    return int((v >> 13) & unsigned(max));
+}
+
+extern "C" void appendData(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+extern "C" void flushData(png_structp) {}
+
+// The libpng calls apart, with no object a failure (longjmp) could skip.
+bool encode(const PngCase& c, png_bytep* rows, png_color* palette, int paletteSize, png_color_16* transparent,
+            QByteArray* out) {
+    static const png_byte paletteAlpha[] = {0, 255, 77, 128, 200, 3, 255};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, appendData, flushData);
+    png_set_IHDR(png, info, kWidth, kHeight, c.depth, c.colorType,
+                 c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (c.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette, paletteSize);
+    if (c.transparentColor && c.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_tRNS(png, info, paletteAlpha, std::min(int(sizeof paletteAlpha), paletteSize), nullptr);
+    else if (c.transparentColor)
+        png_set_tRNS(png, info, nullptr, 0, transparent);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+QByteArray writePng(const PngCase& c) {
+    const int n = channels(c.colorType);
+    std::vector<std::vector<png_byte>> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        std::vector<png_byte>& row = rows[size_t(y)];
+        row.assign(size_t((kWidth * n * c.depth + 7) / 8), 0);
+        for (int x = 0; x < kWidth; ++x) {
+            for (int ch = 0; ch < n; ++ch) {
+                const int v = sample(x, y, ch, c.depth, c.colorType);
+                const int bit = (x * n + ch) * c.depth;
+                if (c.depth == 16) {
+                    row[size_t(bit / 8)] = png_byte(v >> 8);
+                    row[size_t(bit / 8 + 1)] = png_byte(v);
+                } else {
+                    row[size_t(bit / 8)] |= png_byte(v << (8 - c.depth - bit % 8));
+                }
+            }
+        }
+    }
+    std::vector<png_color> palette(size_t(1) << std::min(c.depth, 8));
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = {png_byte(i * 37 + 11), png_byte(i * 91), png_byte(255 - i * 53)};
+    png_color_16 transparent{};
+    transparent.gray = png_uint_16(sample(0, 0, 0, c.depth, c.colorType));
+    transparent.red = transparent.gray;
+    transparent.green = png_uint_16(sample(0, 0, 1, c.depth, c.colorType));
+    transparent.blue = png_uint_16(sample(0, 0, 2, c.depth, c.colorType));
+
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    QByteArray out;
+    if (!encode(c, pointers.data(), palette.data(), int(palette.size()), &transparent, &out)) {
+        ADD_FAILURE() << "libpng cannot write " << c.name;
+        return {};
+    }
+    return out;
+}
+
+// Qt's own reading of a file, as the program read PNG files before.
+QImage readWithQt(const QByteArray& file) {
+    QImage image;
+    image.loadFromData(file, "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+class PngVariants : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PngVariants, MatchImageMagickOverWhite) {
+    const PngCase& c = GetParam();
+    const QByteArray file = writePng(c);
+    ASSERT_FALSE(file.isEmpty());
+    QString error;
+    const QImage image = readPng(file, &error);
+    ASSERT_TRUE(wellFormedResult(image, error)) << error.toStdString();
+    EXPECT_FALSE(image.isNull()) << error.toStdString();
+    if (haveConvert()) {
+        EXPECT_TRUE(sameImage(image, readFlattened(Magick::Image, file, QStringLiteral("PNG")), 1));
+    }
+    // Opaque pictures read exactly as Qt read them, 16-bit samples included.
+    if (!c.transparentColor && !(c.colorType & PNG_COLOR_MASK_ALPHA)) {
+        EXPECT_TRUE(sameImage(image, readWithQt(file)));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, PngVariants,
+    ::testing::Values(
+        PngCase{"Grey1", PNG_COLOR_TYPE_GRAY, 1},
+        PngCase{"Grey2", PNG_COLOR_TYPE_GRAY, 2},
+        PngCase{"Grey4Transparent", PNG_COLOR_TYPE_GRAY, 4, true},
+        PngCase{"Grey8", PNG_COLOR_TYPE_GRAY, 8},
+        PngCase{"Grey16Transparent", PNG_COLOR_TYPE_GRAY, 16, true},
+        PngCase{"Grey16Interlaced", PNG_COLOR_TYPE_GRAY, 16, false, true},
+        PngCase{"GreyAlpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+        PngCase{"GreyAlpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16},
+        PngCase{"Palette1", PNG_COLOR_TYPE_PALETTE, 1},
+        PngCase{"Palette2Transparent", PNG_COLOR_TYPE_PALETTE, 2, true},
+        PngCase{"Palette4Interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, true},
+        PngCase{"Palette8Transparent", PNG_COLOR_TYPE_PALETTE, 8, true},
+        PngCase{"Rgb8", PNG_COLOR_TYPE_RGB, 8},
+        PngCase{"Rgb8Transparent", PNG_COLOR_TYPE_RGB, 8, true},
+        PngCase{"Rgb16", PNG_COLOR_TYPE_RGB, 16},
+        PngCase{"Rgb16Transparent", PNG_COLOR_TYPE_RGB, 16, true},
+        PngCase{"Rgb16TransparentInterlaced", PNG_COLOR_TYPE_RGB, 16, true, true},
+        PngCase{"Rgba8", PNG_COLOR_TYPE_RGBA, 8},
+        PngCase{"Rgba8Interlaced", PNG_COLOR_TYPE_RGBA, 8, false, true},
+        PngCase{"Rgba16", PNG_COLOR_TYPE_RGBA, 16}),
+    caseName<PngCase>);
+// clang-format on
+
+// A gamma chunk changes nothing: samples are read as stored. ImageMagick would convert them;
+// GraphicsMagick keeps them, as we do.
+TEST(Png, KeepsSamplesOfAFileWithAGammaChunk) {
+    const QByteArray plain = writePng({"Rgb16Transparent", PNG_COLOR_TYPE_RGB, 16, true});
+    const QByteArray file = platform::png::withGamma(plain, 1.8);
+    ASSERT_TRUE(platform::png::storedGamma(file).has_value());
+    QString error;
+    const QImage image = readPng(file, &error);
+    EXPECT_TRUE(sameImage(image, readPng(plain)));
+    if (haveGm()) {
+        EXPECT_TRUE(sameImage(image, readFlattened(Magick::Graphics, file, QStringLiteral("PNG")), 1));
+    }
+}
+
+// The picture comes from our reader, not Qt's, when a file is opened: Qt garbles this one.
+TEST(Png, OpeningUsesOurReader) {
+    codecs::registerDecoders();
+    const QByteArray file = writePng({"Rgb16Transparent", PNG_COLOR_TYPE_RGB, 16, true});
+    const platform::PicturePtr picture = platform::decodePicture(file);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(sameImage(picture->image(), readPng(file)));
+
+    QString error;
+    EXPECT_FALSE(platform::decodePicture(file.first(file.size() - 30), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("PNG"))) << error.toStdString();
+}
+
+QByteArray withChunkByte(QByteArray file, qsizetype at, char value) {
+    file[at] = value;
+    return file;
+}
+
+// An IHDR chunk of the given size, with a correct checksum.
+QByteArray pngWithSize(quint32 width, quint32 height) {
+    Bytes ihdr;
+    ihdr.raw("IHDR").be32(width).be32(height).u8(8).u8(2).u8(0).u8(0).u8(0);
+    const QByteArray body = ihdr.data();
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    return Bytes().raw("\x89PNG\r\n\x1a\n").be32(13).raw(body).be32(crc).data();
+}
+
+class PngRefused : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(PngRefused, WithAReason) {
+    expectRefuses(readPng, GetParam());
+}
+
+const QByteArray& sampleFile() {
+    static const QByteArray file = writePng({"Rgb8", PNG_COLOR_TYPE_RGB, 8});
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngRefused,
+    ::testing::Values(
+        HostileCase{"NotPng", [] { return QByteArray("GIF89a not a PNG"); }, "not a PNG"},
+        HostileCase{"CutInsidePixels", [] { return sampleFile().first(sampleFile().size() - 40); },
+                    "broken PNG"},
+        HostileCase{"WithoutEnd", [] { return sampleFile().first(sampleFile().size() - 12); }, "broken PNG"},
+        HostileCase{"HeaderChecksumWrong", [] { return withChunkByte(sampleFile(), 29, '\x5a'); },
+                    "broken PNG"},
+        HostileCase{"NoPixels", [] { return pngWithSize(3, 2) + sampleFile().last(12); }, "broken PNG"},
+        HostileCase{"WiderThanAllowed", [] { return pngWithSize(40000, 1); }, "broken PNG"},
+        HostileCase{"PastThePixelCap", [] { return pngWithSize(30000, 30000) + sampleFile().mid(33); },
+                    "too large"}),
+    caseName<HostileCase>);
+
+TEST(Png, InterlacedFileSurvivesEveryCutAndByteChange) {
+    expectSurvivesDamage(readPng, writePng({"Palette4Interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, true}));
+}
+
+} // namespace
