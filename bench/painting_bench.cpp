@@ -36,7 +36,9 @@ PaintingWindow* openLargeDocument() {
     return platform::Window::create<PaintingWindow>();
 }
 
+// Closes without the save-changes prompt, whose modal loop would wait for an answer forever.
 void closeDocument(PaintingWindow* w) {
+    w->changesHaveBeenMadeSinceFileWasLastSaved = false;
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -165,8 +167,9 @@ void BM_FirstPencilStepOfAStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPencilStepOfAStroke)->Unit(benchmark::kMicrosecond);
 
-// Recording the state after a small stroke (the stroke itself untimed).
-void BM_AppendAfterSmallStroke(benchmark::State& state) {
+// Recording the state after a small change by a writer that does not say where it drew (the
+// change itself untimed): every tile is compared, the worst case of a small change.
+void BM_AppendAfterUntrackedSmallChange(benchmark::State& state) {
     PaintingWindow* w = strokeDocument();
     for (auto _ : state) {
         state.PauseTiming();
@@ -177,7 +180,7 @@ void BM_AppendAfterSmallStroke(benchmark::State& state) {
     }
     closeDocument(w);
 }
-BENCHMARK(BM_AppendAfterSmallStroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendAfterUntrackedSmallChange)->Unit(benchmark::kMicrosecond);
 
 // Undo and then Redo of one short stroke, with the view redrawn as the user sees it.
 void BM_UndoRedo(benchmark::State& state) {
