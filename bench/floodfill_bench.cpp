@@ -1,8 +1,16 @@
-// Paint-bucket fills of 4096 x 4096 pictures against one plain copy of the same pixels.
+// Paint-bucket fills of 4096 x 4096 pictures against one plain copy of the same pixels: the fill
+// alone, and the fill as the paint bucket makes it in a document window, its history state and
+// the view's redraw included.
 //   floodfill_bench [benchmark options]
 //   floodfill_bench --write-pictures DIR   writes each picture and its fill in red as PNG, and prints
 //                                          "name x y" per picture (DIR/name.png, DIR/name-filled.png)
+#include "app/preferencesmodule.h"
+#include "app/tessivarmodule.h"
+#include "document/paintingwindow.h"
+#include "platform/rgbsurface.h"
 #include "tools/filler.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +131,35 @@ void fill(benchmark::State& state, std::string_view name, bool newFiller) {
     state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
 }
 
+// The paint bucket in a document window showing the scene: the fill into the document picture
+// (which shares nothing with the history), the redraw of the view and the history state the
+// release records, colours alternating so that every press fills the same region. Each state of a
+// fill that changes most of the picture holds most of a picture, so the history is kept short.
+void bucketInDocument(benchmark::State& state, std::string_view name) {
+    Scene& scene =
+        *std::find_if(scenes().begin(), scenes().end(), [name](const Scene& s) { return s.name == name; });
+    PreferencesModule::pMaximumHistoryStates = 4;
+    TessivarModule::pictureBeingOpened = platform::Picture::fromImage(scene.image.copy());
+    PaintingWindow* w = platform::Window::create<PaintingWindow>();
+    w->setSelectedToolTo("PaintBucketTool");
+    w->lastClickPositionXAdjustedForScrolling = scene.seed.x();
+    w->lastClickPositionYAdjustedForScrolling = scene.seed.y();
+    bool paint = true;
+    for (auto _ : state) {
+        w->currentForegroundColor = platform::Color::fromRgb(paint ? kPaint : kRegion);
+        paint = !paint;
+        w->spillPaint();
+        w->updateCanvas();
+        w->appendCurrentStateToHistory();
+    }
+    state.counters["filled"] = w->p->rgbSurface().pixel(scene.seed.x(), scene.seed.y()) ==
+                               platform::Color::fromRgb(paint ? kRegion : kPaint);
+    w->changesHaveBeenMadeSinceFileWasLastSaved = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PreferencesModule::pMaximumHistoryStates = 50;
+}
+
 void copyPixels(benchmark::State& state) {
     const QImage source = blank(kRegion);
     QImage target = blank(kWall);
@@ -156,10 +193,15 @@ BENCHMARK_CAPTURE(fill, labyrinth7px, "labyrinth7px", false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(fill, labyrinth1px, "labyrinth1px", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, labyrinth7px_newfiller, "labyrinth7px", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, labyrinth1px_newfiller, "labyrinth1px", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketInDocument, uniform, "uniform")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketInDocument, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-pictures") == 0)
         return writePictures(argv[2]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PreferencesModule::loadDefaultPreferences();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -10,19 +10,77 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <stdexcept>
+#include <unordered_set>
+
+namespace {
+
+// The pixels of area in picture with a floating selection picture drawn over them at its place.
+QImage pixelsWithFloat(const platform::Picture& picture, const platform::Picture& floating, QRect area,
+                       QPoint at) {
+    platform::PicturePtr region = platform::Picture::create(area.width(), area.height());
+    if (!region)
+        throw std::bad_alloc();
+    QImage& pixels = region->imageToOverwrite();
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(pixels.scanLine(y), picture.image().constScanLine(area.y() + y) + area.x() * 4,
+                    std::size_t(area.width()) * 4);
+    region->graphics().useOldRenderer = true;
+    region->graphics().drawPicture(floating, at.x() - area.x(), at.y() - area.y());
+    return region->image();
+}
+
+} // namespace
+
+StatePicture::StatePicture(std::shared_ptr<const TileGrid> grid, const platform::PicturePtr& share)
+    : grid_(std::move(grid)), share_(share) {}
+
+platform::PicturePtr StatePicture::picture() const {
+    if (kept_)
+        return kept_;
+    if (platform::PicturePtr shared = share_.lock())
+        return shared;
+    if (!grid_)
+        return nullptr;
+    platform::PicturePtr made = platform::Picture::create(grid_->width(), grid_->height());
+    if (!made)
+        return nullptr;
+    grid_->writeInto(made->imageToOverwrite());
+    made->graphics().useOldRenderer = true;
+    return made;
+}
+
+platform::Picture& StatePicture::operator*() const {
+    if (!kept_)
+        kept_ = picture();
+    if (!kept_)
+        throw std::bad_alloc();
+    return *kept_;
+}
 
 HistoryState::HistoryState(PaintingWindow& window) : ParentWindow(&window) {
-    const bool floatShown = window.selectionExists && window.selectionPicture;
-    // A snapshot shares the document's pixels until the document is next drawn into; one that
-    // shows the selection picture drawn in needs its own pixels at once.
-    statePicture = floatShown ? window.p->clone() : window.p->sharedCopy();
-    if (!statePicture)
-        throw std::runtime_error("no memory for a copy of the picture");
-    statePicture->graphics().useOldRenderer = true;
-    if (floatShown)
-        statePicture->graphics().drawPicture(*window.selectionPicture, window.selectionLeft,
-                                             window.selectionTop);
+    const platform::Picture& p = *window.p;
+    const QRect whole(0, 0, p.width(), p.height());
+    QImage floatPixels;
+    if (window.selectionExists && window.selectionPicture) {
+        const QPoint at(window.selectionLeft, window.selectionTop);
+        floatArea_ =
+            QRect(at, QSize(window.selectionPicture->width(), window.selectionPicture->height())) & whole;
+        if (!floatArea_.isEmpty())
+            floatPixels = pixelsWithFloat(p, *window.selectionPicture, floatArea_, at);
+    }
+    HistoryChanges& changes = *window.historyChanges;
+    std::shared_ptr<const TileGrid> grid =
+        TileGrid::make(p.image(), changes.base(p), changes.suspectArea(p) | floatArea_,
+                       floatPixels.isNull() ? nullptr : &floatPixels, floatArea_.topLeft());
+    if (floatPixels.isNull()) {
+        // Until the document is next drawn into, its pixels are this state's picture.
+        share_ = p.sharedCopy();
+        share_->graphics().useOldRenderer = true;
+    }
+    statePicture = StatePicture(std::move(grid), share_);
     selectionExists = window.selectionExists;
     selectionLeft = window.selectionLeft;
     selectionTop = window.selectionTop;
@@ -34,10 +92,21 @@ HistoryState::HistoryState(PaintingWindow& window) : ParentWindow(&window) {
 
 void HistoryState::restore() {
     PaintingWindow* w = ParentWindow.data();
-    if (!w)
+    if (!w || !statePicture)
         return;
     w->performDeselectAction();
-    w->setPTo(statePicture);
+    const TileGrid& grid = *statePicture.grid();
+    // The document's own pixels are written over when it has the state's size, saving a fresh
+    // picture-sized buffer.
+    platform::PicturePtr target = w->p;
+    if (!target || target->width() != grid.width() || target->height() != grid.height() ||
+        target->depth() != 32 || target->hasMask())
+        target = platform::Picture::create(grid.width(), grid.height());
+    if (!target)
+        throw std::runtime_error("no memory for the picture of the state");
+    grid.writeInto(target->imageToOverwrite());
+    w->setPTo(std::move(target));
+    w->historyChanges->watch(w->p, statePicture.grid(), QRect(), nullptr);
     w->p->graphics().useOldRenderer = true;
     w->selectionExists = selectionExists;
     w->selectionLeft = selectionLeft;
@@ -48,6 +117,15 @@ void HistoryState::restore() {
     w->selectionBottom = selectionBottom;
     w->updateScrollBars();
     platform::EnableMenuItems();
+}
+
+std::size_t historyBytes(const std::vector<std::unique_ptr<HistoryState>>& history) {
+    std::unordered_set<const void*> counted;
+    std::size_t bytes = 0;
+    for (const std::unique_ptr<HistoryState>& state : history)
+        if (state && state->statePicture)
+            bytes += sizeof(HistoryState) + state->statePicture.grid()->uncountedBytes(counted);
+    return bytes;
 }
 
 void PaintingWindow::appendCurrentStateToHistory() {
@@ -65,6 +143,7 @@ void PaintingWindow::appendCurrentStateToHistory() {
     }
     const int lastKept = std::clamp(currentUndoState, 0, int(history.size()) - 1);
     history.resize(size_t(lastKept) + 1);
+    historyChanges->watch(p, state->statePicture.grid(), state->floatArea_, std::move(state->share_));
     history.push_back(std::move(state));
     // An edited preferences file may hold a limit below 1; the newest state and the one before it
     // always stay, as the fade and brightness commands read them.

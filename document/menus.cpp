@@ -57,9 +57,9 @@ bool shownStatesSameSize(const PaintingWindow& w) {
     if (shown < 2 || size_t(shown) >= w.history.size() || !w.history[size_t(shown)] ||
         !w.history[size_t(shown - 1)])
         return false;
-    const platform::Picture* current = w.history[size_t(shown)]->statePicture.get();
-    const platform::Picture* before = w.history[size_t(shown - 1)]->statePicture.get();
-    return current && before && current->width() == before->width() && current->height() == before->height();
+    const StatePicture& current = w.history[size_t(shown)]->statePicture;
+    const StatePicture& before = w.history[size_t(shown - 1)]->statePicture;
+    return current && before && current.width() == before.width() && current.height() == before.height();
 }
 
 } // namespace

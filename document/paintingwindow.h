@@ -122,6 +122,9 @@ public:
     std::vector<std::unique_ptr<HistoryState>> history;
     int currentUndoState = 0;
     bool needToAppendCurrentStateToHistoryAfterFade = false;
+    // Where the document picture was drawn into since it matched a state (shared with the
+    // picture's write observer, which must not outlive it).
+    std::shared_ptr<HistoryChanges> historyChanges = std::make_shared<HistoryChanges>();
 
     // ---- Colours and pen ------------------------------------------------------------------------
     Color currentForegroundColor;

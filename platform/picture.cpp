@@ -97,6 +97,8 @@ PicturePtr Picture::clone() const {
 }
 
 QImage& Picture::image() {
+    if (writeObserver_)
+        writeObserver_();
     if (!image_.isNull() && !image_.isDetached()) {
         QImage own = copyImageBuffer(image_);
         if (!own.isNull()) // otherwise QImage's own copy on write still keeps the pictures apart
@@ -106,6 +108,8 @@ QImage& Picture::image() {
 }
 
 QImage& Picture::imageToOverwrite() {
+    if (writeObserver_)
+        writeObserver_();
     if (!image_.isNull() && !image_.isDetached()) {
         QImage own = newImageBuffer(image_.width(), image_.height(), image_.format());
         if (!own.isNull())

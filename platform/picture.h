@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -73,6 +74,11 @@ public:
     // The picture as an opaque 32-bit image (masks and depth 1 expand to grey levels).
     QImage toImage() const;
 
+    // Called before every write access through image() or imageToOverwrite(), ahead of the copy
+    // of shared pixels: an owner of a shared copy can give it up there, so the write needs no copy.
+    // Not carried over to copies.
+    void setWriteObserver(std::function<void()> observer) { writeObserver_ = std::move(observer); }
+
     // Whether the pixel storage still has the format its kind needs and a mask its owner's size; the
     // pixel routines do nothing with a picture whose storage was replaced by something else.
     bool storageIntact() const;
@@ -86,6 +92,7 @@ private:
     PicturePtr mask_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<RGBSurface> surface_;
+    std::function<void()> writeObserver_;
 };
 
 // Largest picture the program will make or decode: each side and the pixel count.

@@ -44,11 +44,16 @@ void pencilStep(PaintingWindow& w, int px, int py) {
 
     QRect changed;
     auto segment = [&](int fromX, int fromY, int toX, int toY) {
-        g.drawLine(fromX - h, fromY - h, toX - h, toY - h);
-        w.updateCanvas(std::min(fromX, toX), std::min(fromY, toY), std::abs(toX - fromX),
-                       std::abs(toY - fromY));
         changed = QRect(QPoint(std::min(fromX, toX) - h, std::min(fromY, toY) - h),
                         QPoint(std::max(fromX, toX) - h + t - 1, std::max(fromY, toY) - h + t - 1));
+        {
+            // The pen hangs right and down from each point of the line.
+            const int pen = std::max({t, g.penWidth, g.penHeight});
+            HistoryChanges::Area drawn(*w.historyChanges, changed.adjusted(-1, -1, pen, pen));
+            g.drawLine(fromX - h, fromY - h, toX - h, toY - h);
+        }
+        w.updateCanvas(std::min(fromX, toX), std::min(fromY, toY), std::abs(toX - fromX),
+                       std::abs(toY - fromY));
     };
 
     if (platform::Keyboard::AsyncShiftKey() && !w.pencilMarkHasBeenDrawnSinceLastMouseDown) {
