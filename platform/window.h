@@ -213,6 +213,7 @@ private:
     void activateNext();
     void activatedByQt();
     void finishClose();
+    void focusFirstField();
     void runModalShowing(Window* parent);
 
     WindowSpec spec_;
@@ -231,8 +232,9 @@ private:
     bool closing_ = false;
     bool constructed_ = false;
     bool inResized_ = false;
-    bool ready_ = false; // controls bound: events may be raised
-    QPointer<QWidget> firstFocus_;
+    bool ready_ = false;               // controls bound: events may be raised
+    std::vector<Control*> focusOrder_; // the controls that take the focus, in tab order
+    bool shownBefore_ = false;
     bool applyingGeometry_ = false;
     int modalDepth_ = 0;
     QMenuBar* menuBar_ = nullptr;
