@@ -176,8 +176,8 @@ bool overlapsHorizontally(const QRect& a, const QRect& b) {
     return a.left() < b.left() + b.width() && b.left() < a.left() + a.width();
 }
 
-// The label of a control: a text ending left of the control's middle on the same row (the nearest),
-// else one ending just above it. Labels may reach a little under their field.
+// The label of a control: a text on its row starting left of it and ending before its end (the
+// nearest), else one ending just above it. A label's box may reach under its field.
 const Control* labelOf(const Control& control, std::span<Control* const> controls) {
     const QRect field = control.bounds();
     const Control* best = nullptr;
@@ -185,8 +185,7 @@ const Control* labelOf(const Control& control, std::span<Control* const> control
     for (const Control* label : controls) {
         const QRect r = label->bounds();
         if (labelText(label).isEmpty() || !overlapsVertically(r, field) || r.left() >= field.left() ||
-            r.left() + r.width() > field.left() + field.width() / 2 ||
-            field.left() - (r.left() + r.width()) > 60)
+            r.left() + r.width() > field.left() + field.width() || field.left() - (r.left() + r.width()) > 60)
             continue;
         if (r.left() + r.width() > bestRight) {
             best = label;
