@@ -38,6 +38,10 @@ class WindowFrame;
 // synchronously: a new window enters at the front when it is built (so its Open event counts it),
 // activation moves it to the front, closing removes it. A closed window is deleted later
 // (deleteLater); hold a QPointer<Window> to refer to one that may close.
+//
+// Keys: Return presses the default button and Escape the cancel button; in a fixed-size window
+// without a cancel button Escape closes it, as its close box does. A window opens with the focus in
+// its first field, the text selected.
 class Window : public QObject {
     Q_OBJECT
 public:
