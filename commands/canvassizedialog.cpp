@@ -38,7 +38,9 @@ void CanvasSizeDialog::layout() {
                         .width = 70,
                         .height = 70,
                         .parent = "NewSizeGroupBox",
-                        .accessibleName = "Anchor"});
+                        .accessibleName = "Anchor",
+                        .accessibleDescription = "Where the picture sits in the new canvas",
+                        .accessibleRole = AccessibleRole::Button});
     buildSizeDialog(window, controls);
     CropAnchorCanvas = find<Canvas>("CropAnchorCanvas");
 }

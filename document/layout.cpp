@@ -15,7 +15,8 @@ namespace {
 constexpr Color kLineGrey = RGB(128, 128, 128);
 constexpr Color kSeparatorGrey = RGB(170, 170, 170);
 
-ControlSpec toolButton(const char* name, int left, int width, int tab, const char* tool) {
+// A tool's button, described by the key that chooses the tool ("" when no key does).
+ControlSpec toolButton(const char* name, int left, int width, int tab, const char* tool, const char* keys) {
     return {.kind = ControlKind::Canvas,
             .name = name,
             .left = left,
@@ -23,7 +24,9 @@ ControlSpec toolButton(const char* name, int left, int width, int tab, const cha
             .width = width,
             .height = 25,
             .tabIndex = tab,
-            .accessibleName = tool};
+            .accessibleName = tool,
+            .accessibleDescription = *keys ? QStringLiteral("%1, %2").arg(tool, keys) : QString(),
+            .accessibleRole = AccessibleRole::ToggleButton};
 }
 
 ControlSpec line(const char* name, int x1, int y1, int x2, int y2, Color color) {
@@ -127,19 +130,19 @@ std::span<const ControlSpec> controls() {
         timer("TempToolSenserTimer"),
         timer("MarqueeTimer"),
         line("Line1", 57, 29, 4052, 29, kLineGrey),
-        toolButton("PencilToolCanvas", 115, 23, 1, "Pencil"),
-        toolButton("HandToolCanvas", 253, 23, 2, "Hand"),
-        toolButton("LineToolCanvas", 161, 23, 3, "Line"),
-        toolButton("RectangleToolCanvas", 184, 23, 4, "Rectangle"),
-        toolButton("PaintBucketToolCanvas", 138, 23, 5, "Paint Bucket"),
+        toolButton("PencilToolCanvas", 115, 23, 1, "Pencil", "key B"),
+        toolButton("HandToolCanvas", 253, 23, 2, "Hand", "key H"),
+        toolButton("LineToolCanvas", 161, 23, 3, "Line", "key U"),
+        toolButton("RectangleToolCanvas", 184, 23, 4, "Rectangle", "key R, filled key T"),
+        toolButton("PaintBucketToolCanvas", 138, 23, 5, "Paint Bucket", "key G"),
         scrollBar("ScrollBarY", 704, 30, 16, 426, LockTop | LockRight | LockBottom, 6, "Vertical scroll bar"),
         scrollBar("ScrollBarX", 58, 456, 646, 16, LockLeft | LockRight | LockBottom, 7,
                   "Horizontal scroll bar"),
-        toolButton("ZoomToolCanvas", 276, 26, 8, "Zoom"),
+        toolButton("ZoomToolCanvas", 276, 26, 8, "Zoom", "key Z"),
         label("ZoomText", 0, 454, 57, LockBottom, 9, "100%", TextAlign::Center),
-        toolButton("MarqueeToolCanvas", 65, 27, 10, "Marquee"),
-        toolButton("EyedropperToolCanvas", 230, 23, 11, "Eyedropper"),
-        toolButton("MoveFloatToolCanvas", 92, 23, 12, "Move"),
+        toolButton("MarqueeToolCanvas", 65, 27, 10, "Marquee", "key M"),
+        toolButton("EyedropperToolCanvas", 230, 23, 11, "Eyedropper", "key I"),
+        toolButton("MoveFloatToolCanvas", 92, 23, 12, "Move", ""),
         line("Line2", 57, 30, 57, 4087, kLineGrey),
         {.kind = ControlKind::Canvas,
          .name = "ColorsPaletteCanvas",
@@ -149,7 +152,9 @@ std::span<const ControlSpec> controls() {
          .height = 454,
          .locks = LockTop | LockBottom,
          .tabIndex = 13,
-         .accessibleName = "Colour palette"},
+         .accessibleName = "Colour palette",
+         .accessibleDescription = "Click a colour to draw with it",
+         .accessibleRole = AccessibleRole::Button},
         line("LowerLeftLine", -1, 456, 57, 456, kLineGrey),
         label("ThicknessLabelText", 317, 4, 60, LockNone, 14, "Thickness:", TextAlign::Left),
         {.kind = ControlKind::Canvas,
@@ -159,7 +164,9 @@ std::span<const ControlSpec> controls() {
          .width = 27,
          .height = 25,
          .tabIndex = 15,
-         .accessibleName = "Thickness"},
+         .accessibleName = "Thickness",
+         .accessibleDescription = "The pen's thickness; click for a menu of thicknesses",
+         .accessibleRole = AccessibleRole::PopUpButton},
         label("ThicknessText", 380, 4, 20, LockNone, 0, "1", TextAlign::Center, "ThicknessNumberCanvas"),
         {.kind = ControlKind::Canvas,
          .name = "ThicknessArrows",
@@ -168,8 +175,10 @@ std::span<const ControlSpec> controls() {
          .width = 22,
          .height = 25,
          .tabIndex = 16,
-         .accessibleName = "Thickness arrows"},
-        toolButton("OvalToolCanvas", 207, 23, 17, "Oval"),
+         .accessibleName = "Thickness arrows",
+         .accessibleDescription = "The upper arrow makes the pen thicker, the lower one thinner",
+         .accessibleRole = AccessibleRole::Button},
+        toolButton("OvalToolCanvas", 207, 23, 17, "Oval", "key O, filled key P"),
         checkBox("FilledCheckbox", 437, 52, 18, "Filled"),
         line("Line3", 58, 2, 58, 26, kSeparatorGrey),
         line("Line4", 308, 2, 308, 26, kSeparatorGrey),

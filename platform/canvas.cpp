@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include "platform/accessibility.h"
 #include "platform/dispatch.h"
 #include "platform/gesture.h"
 #include "platform/graphics.h"
@@ -239,6 +240,14 @@ void Canvas::windowClosing() {
     dragging_ = false;
     capturingCanvases().erase(this);
     repeat_->stop();
+}
+
+bool Canvas::checked() const {
+    return accessibility::isChecked(widget());
+}
+
+void Canvas::setChecked(bool checked) {
+    accessibility::setChecked(widget(), checked);
 }
 
 } // namespace platform

@@ -38,6 +38,11 @@ public:
     // Remakes the backing picture now: background, backdrop, then Paint.
     void refresh();
 
+    // A canvas drawn as a toggle button: whether it is the chosen one, for screen readers (what it
+    // shows is drawn by its owner).
+    bool checked() const;
+    void setChecked(bool checked);
+
     std::function<void(Graphics&)> paint;
     std::function<bool(int x, int y)> mouseDown;
     std::function<void(int x, int y)> mouseDrag;

@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include "platform/accessibility.h"
 #include "platform/dispatch.h"
 #include "platform/window.h"
 
@@ -25,6 +26,11 @@ Control::Control(Window& window, const ControlSpec& spec)
 Control::~Control() = default;
 
 void Control::attachWidget(QWidget* widget) {
+    // Marked first: Qt may make (and keep) the widget's accessible interface on any change below.
+    if (kind_ == ControlKind::Canvas)
+        accessibility::markCanvas(widget, spec_.accessibleRole);
+    else if (kind_ == ControlKind::Line || kind_ == ControlKind::Separator)
+        accessibility::markDecorative(widget);
     widget_ = widget;
     QWidget* parent =
         parentControl_ && parentControl_->widget() ? parentControl_->widget() : window_.content();
@@ -34,6 +40,7 @@ void Control::attachWidget(QWidget* widget) {
     applyFont(widget);
     widget->setEnabled(enabled_);
     widget->setAccessibleName(accessibleName());
+    widget->setAccessibleDescription(spec_.accessibleDescription);
     placeWidget(widget, bounds_);
     widget->setVisible(visible_);
     applyCursor();
@@ -137,9 +144,19 @@ void Control::setVisible(bool visible) {
 QString Control::accessibleName() const {
     if (!spec_.accessibleName.isEmpty())
         return spec_.accessibleName;
-    if (!spec_.text.isEmpty())
+    // Code names mean nothing to a person: a text is named by what it says (also nothing), and what a
+    // field holds is its value, not its name.
+    if (kind_ == ControlKind::StaticText)
         return spec_.text;
-    return name_;
+    if (kind_ == ControlKind::EditField || kind_ == ControlKind::PopupMenu || kind_ == ControlKind::Slider)
+        return {};
+    return spec_.text.isEmpty() ? name_ : spec_.text;
+}
+
+void Control::setAccessibleDescription(const QString& description) {
+    spec_.accessibleDescription = description;
+    if (widget_)
+        widget_->setAccessibleDescription(description);
 }
 
 void Control::setAccessibleName(const QString& name) {

@@ -48,8 +48,12 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible);
 
+    // What a screen reader calls the control: the name its row gives, else its caption or text; an
+    // edit field, pop-up or slider is named by its label, never by what it holds.
     QString accessibleName() const;
     void setAccessibleName(const QString& name);
+    QString accessibleDescription() const { return spec_.accessibleDescription; }
+    void setAccessibleDescription(const QString& description);
 
     // The cursor shown over this control (nil: the window's or the system's). A window cursor wins.
     const Cursor& mouseCursor() const { return cursor_; }

@@ -40,6 +40,16 @@ enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
 enum class TimerMode { Off = 0, Single = 1, Multiple = 2 };
 
+// What a control is to a screen reader where its kind alone does not tell: a canvas drawn as a
+// button, for one. Automatic: what the kind implies (a canvas is a drawing area).
+enum class AccessibleRole {
+    Automatic,
+    Picture,      // an image with nothing to press
+    Button,       // pressed to act
+    ToggleButton, // one of a set of buttons, one of them chosen
+    PopUpButton,  // shows a value and opens a menu of values
+};
+
 // One row of a window's layout table: the design-time properties of one control. Plain data, meant
 // for designated initialisers (keep the member order when writing a table). Positions and sizes are
 // window content coordinates, also for a control nested in another (parent).
@@ -89,8 +99,10 @@ struct ControlSpec {
     int borderWidth = 1;
     // Timer.
     TimerMode mode = TimerMode::Off;
-    int period = 1000;        // milliseconds
-    QString accessibleName{}; // empty: the text (or the name when there is no text)
+    int period = 1000;               // milliseconds
+    QString accessibleName{};        // empty: the text; an edit field, pop-up or slider: its label
+    QString accessibleDescription{}; // what the name alone leaves unclear; empty: none
+    AccessibleRole accessibleRole = AccessibleRole::Automatic;
 };
 
 enum class FrameKind {

@@ -52,7 +52,10 @@ QKeySequence MenuShortcut::keySequence() const {
 }
 
 bool MenuShortcut::matches(int qtKey, Qt::KeyboardModifiers modifiers) const {
-    if (isEmpty() || qtKey != int(key.unicode())) {
+    // "=" and "+" share a key, and the keypad's plus goes with it, as the keypad's minus goes
+    // with "-": a zoom-in key answers all three.
+    const bool samePlusKey = key == QLatin1Char('=') && qtKey == Qt::Key_Plus;
+    if (isEmpty() || (qtKey != int(key.unicode()) && !samePlusKey)) {
         return false;
     }
     if (modifiers.testFlag(Qt::ControlModifier) != command || modifiers.testFlag(Qt::AltModifier) != option ||

@@ -63,6 +63,12 @@ protected:
         if (key->key() == Qt::Key_unknown || key->key() == 0) {
             return false;
         }
+        if (key->key() == Qt::Key_F10 && !(key->modifiers() & ~Qt::KeypadModifier) &&
+            openMenuBar(static_cast<QWidget*>(watched)->window())) {
+            lastEvent_ = nullptr;
+            key->accept();
+            return true;
+        }
         if (handleMenuShortcut(key->key(), key->modifiers())) {
             lastEvent_ = nullptr;
             key->accept();
@@ -76,6 +82,25 @@ private:
     quint64 lastTimestamp_ = 0;
     QPointer<QObject> lastReceiver_;
 };
+
+} // namespace
+
+bool openMenuBar(QWidget* window) {
+    if (!window || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible())
+        return false;
+    for (QAction* action : bar->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            bar->setActiveAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 
 bool isApplicationItem(const MenuItemPtr& item) {
     return dynamic_cast<const AppleMenuItem*>(item.get()) != nullptr;

@@ -11,6 +11,7 @@
 
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace platform {
 
@@ -67,5 +68,9 @@ protected:
 
 // Installs the application-wide filter that acts on menu shortcuts (once).
 void installMenuShortcutFilter();
+
+// F10: opens the first menu of the window's menu bar for keyboard use (Alt alone stays the Option
+// modifier). False when the window has no bar to open or a dialog or menu is in the way.
+bool openMenuBar(QWidget* window);
 
 } // namespace platform

@@ -1,21 +1,22 @@
 #include "platform/statictext.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace platform {
 
 namespace {
 
-Qt::Alignment alignment(TextAlign align) {
+Qt::Alignment horizontal(TextAlign align) {
     switch (align) {
     case TextAlign::Center:
-        return Qt::AlignHCenter | Qt::AlignTop;
+        return Qt::AlignHCenter;
     case TextAlign::Right:
-        return Qt::AlignRight | Qt::AlignTop;
+        return Qt::AlignRight;
     case TextAlign::Left:
         break;
     }
-    return Qt::AlignLeft | Qt::AlignTop;
+    return Qt::AlignLeft;
 }
 
 // The old line end (carriage return) breaks lines as a newline does.
@@ -29,13 +30,13 @@ QString displayed(const QString& text) {
 } // namespace
 
 StaticText::StaticText(Window& window, const ControlSpec& spec)
-    : Control(window, spec), label_(new QLabel), text_(spec.text), align_(spec.align),
-      color_(spec.textColor) {
+    : Control(window, spec), label_(new QLabel), text_(spec.text), align_(spec.align), color_(spec.textColor),
+      multiline_(spec.multiline) {
     label_->setTextFormat(Qt::PlainText);
     label_->setText(displayed(text_));
-    label_->setAlignment(alignment(align_));
     label_->setWordWrap(spec.multiline);
     attachWidget(label_);
+    applyAlignment();
     applyColor();
 }
 
@@ -49,12 +50,25 @@ void StaticText::setText(const QString& text) {
 
 void StaticText::setTextAlign(TextAlign align) {
     align_ = align;
-    label_->setAlignment(alignment(align));
+    applyAlignment();
 }
 
 void StaticText::setTextColor(Color color) {
     color_ = color;
     applyColor();
+}
+
+void StaticText::boundsChanged() {
+    Control::boundsChanged();
+    applyAlignment();
+}
+
+// Drawn from the top, a single line hugs the control's upper edge, where a neighbour (the line over
+// the zoom label) covers its glyphs' tops; centred in its height it keeps clear of both edges. A
+// line taller than its control keeps its top, as wrapped text does.
+void StaticText::applyAlignment() {
+    const bool fits = QFontMetrics(label_->font()).height() <= height();
+    label_->setAlignment(horizontal(align_) | (multiline_ || !fits ? Qt::AlignTop : Qt::AlignVCenter));
 }
 
 void StaticText::applyColor() {
@@ -73,6 +87,7 @@ void StaticText::setTextSize(int pixels) {
     if (pixels > 0)
         font.setPixelSize(pixels);
     label_->setFont(font);
+    applyAlignment();
 }
 
 bool StaticText::bold() const {

@@ -6,7 +6,8 @@ class QLabel;
 
 namespace platform {
 
-// A label. A carriage return in its text breaks the line.
+// A label. A carriage return in its text breaks the line. A single line sits in the middle of the
+// control's height, so a control as tall as its font or taller shows the text whole.
 class StaticText : public Control {
     Q_OBJECT
 public:
@@ -24,12 +25,15 @@ public:
     void setBold(bool bold);
 
 private:
+    void boundsChanged() override;
     void applyColor();
+    void applyAlignment();
 
     QLabel* label_;
     QString text_;
     TextAlign align_;
     Color color_;
+    bool multiline_;
 };
 
 } // namespace platform

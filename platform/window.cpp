@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "platform/dispatch.h"
 #include "platform/gesture.h"
@@ -10,6 +11,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -182,7 +184,9 @@ Window* Window::front() {
 // --- Building -----------------------------------------------------------------------------------
 
 Window::Window() : frame_(std::make_unique<WindowFrame>(*this)) {
+    accessibility::install();
     content_ = new ContentArea(*this, frame_.get());
+    accessibility::markContainer(content_);
     geometry_ = QRect(0, 0, 300, 200);
 }
 
@@ -259,7 +263,8 @@ void Window::build(const WindowSpec& spec, std::span<const ControlSpec> controls
     });
     for (size_t i = 1; i < focusable.size(); ++i)
         QWidget::setTabOrder(focusable[i - 1]->widget(), focusable[i]->widget());
-    firstFocus_ = focusable.empty() ? nullptr : focusable.front()->widget();
+    focusOrder_ = std::move(focusable);
+    accessibility::nameByLabels(controls_);
 }
 
 Control* Window::addControl(const ControlSpec& spec) {
@@ -509,9 +514,35 @@ void Window::show() {
     else
         frame_->show();
     raiseFrame(frame_.get());
-    if (firstFocus_ && !frame_->focusWidget())
-        firstFocus_->setFocus(Qt::OtherFocusReason);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        focusFirstField();
+    }
     activate();
+}
+
+// A window opens with the focus in its first field (unless its Open event placed it), the text
+// selected so that typing replaces it; without a field, on the first control that takes the focus.
+void Window::focusFirstField() {
+    QWidget* first = frame_->focusWidget();
+    const auto usable = [](const Control* c) { return c->enabled() && c->visible() && c->widget(); };
+    for (Control* control : focusOrder_) {
+        if (first)
+            break;
+        if (control->kind() == ControlKind::EditField && usable(control))
+            first = control->widget();
+    }
+    for (Control* control : focusOrder_) {
+        if (first)
+            break;
+        if (usable(control))
+            first = control->widget();
+    }
+    if (!first)
+        return;
+    first->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll();
 }
 
 void Window::hide() {
@@ -714,10 +745,18 @@ void Window::frameKeyPressed(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (raiseKeyDown(keyText(*event)))
+    if (raiseKeyDown(keyText(*event))) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    // Escape in a fixed-size box without a Cancel button (About, Preferences) does what its close
+    // box does.
+    if (plain && event->key() == Qt::Key_Escape && !cancelButton() && !spec_.resizable && spec_.closeButton) {
+        close();
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void Window::setMenuBar(QMenuBar* bar) {

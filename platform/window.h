@@ -38,6 +38,10 @@ class WindowFrame;
 // synchronously: a new window enters at the front when it is built (so its Open event counts it),
 // activation moves it to the front, closing removes it. A closed window is deleted later
 // (deleteLater); hold a QPointer<Window> to refer to one that may close.
+//
+// Keys: Return presses the default button and Escape the cancel button; in a fixed-size window
+// without a cancel button Escape closes it, as its close box does. A window opens with the focus in
+// its first field, the text selected.
 class Window : public QObject {
     Q_OBJECT
 public:
@@ -213,6 +217,7 @@ private:
     void activateNext();
     void activatedByQt();
     void finishClose();
+    void focusFirstField();
     void runModalShowing(Window* parent);
 
     WindowSpec spec_;
@@ -231,8 +236,9 @@ private:
     bool closing_ = false;
     bool constructed_ = false;
     bool inResized_ = false;
-    bool ready_ = false; // controls bound: events may be raised
-    QPointer<QWidget> firstFocus_;
+    bool ready_ = false;               // controls bound: events may be raised
+    std::vector<Control*> focusOrder_; // the controls that take the focus, in tab order
+    bool shownBefore_ = false;
     bool applyingGeometry_ = false;
     int modalDepth_ = 0;
     QMenuBar* menuBar_ = nullptr;

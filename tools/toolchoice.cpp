@@ -15,9 +15,11 @@ using namespace tools;
 
 namespace {
 
-void showButton(platform::Canvas* button, const platform::PicturePtr& picture) {
-    if (button)
-        button->setBackdrop(picture);
+void showButton(platform::Canvas* button, const platform::PicturePtr& picture, bool chosen = false) {
+    if (!button)
+        return;
+    button->setBackdrop(picture);
+    button->setChecked(chosen);
 }
 
 void showAllButtonsUnchosen(PaintingWindow& w) {
@@ -39,21 +41,21 @@ void showAllButtonsUnchosen(PaintingWindow& w) {
 bool showChosenButton(PaintingWindow& w, const QString& tool) {
     namespace I = TessivarImages;
     if (isTool(tool, kPencilTool))
-        showButton(w.PencilToolCanvas, I::PencilToolSelected);
+        showButton(w.PencilToolCanvas, I::PencilToolSelected, true);
     else if (isTool(tool, kEyedropperTool))
-        showButton(w.EyedropperToolCanvas, I::eyedropperToolSelected);
+        showButton(w.EyedropperToolCanvas, I::eyedropperToolSelected, true);
     else if (isTool(tool, kHandTool))
-        showButton(w.HandToolCanvas, I::handToolSelected);
+        showButton(w.HandToolCanvas, I::handToolSelected, true);
     else if (isTool(tool, kLineTool))
-        showButton(w.LineToolCanvas, I::lineToolSelected);
+        showButton(w.LineToolCanvas, I::lineToolSelected, true);
     else if (isTool(tool, kPaintBucketTool))
-        showButton(w.PaintBucketToolCanvas, I::PaintBucketToolSelected);
+        showButton(w.PaintBucketToolCanvas, I::PaintBucketToolSelected, true);
     else if (isTool(tool, kZoomTool))
-        showButton(w.ZoomToolCanvas, I::zoomToolSelected);
+        showButton(w.ZoomToolCanvas, I::zoomToolSelected, true);
     else if (isTool(tool, kRectangleTool) || isTool(tool, kRectangleFilledTool))
-        showButton(w.RectangleToolCanvas, I::RectangleToolSelected);
+        showButton(w.RectangleToolCanvas, I::RectangleToolSelected, true);
     else if (isTool(tool, kOvalTool) || isTool(tool, kOvalFilledTool))
-        showButton(w.OvalToolCanvas, I::OvalToolSelected);
+        showButton(w.OvalToolCanvas, I::OvalToolSelected, true);
     else
         return false;
     return true;
@@ -97,14 +99,14 @@ void PaintingWindow::setSelectedToolTo(const QString& toolName) {
     selectedTool = toolName;
     showAllButtonsUnchosen(*this);
     if (isTool(selectedTool, kMarqueeTool)) {
-        showButton(MarqueeToolCanvas, TessivarImages::marqueeToolSelected);
+        showButton(MarqueeToolCanvas, TessivarImages::marqueeToolSelected, true);
         if (isTool(previous, kMoveFloatTool) && moveFloatToolWasUsedWithoutASelection) {
             flattenPicture(true);
             performDeselectAction();
         }
         marchingAntsShouldBeHidden = false;
     } else if (isTool(selectedTool, kMoveFloatTool)) {
-        showButton(MoveFloatToolCanvas, TessivarImages::MoveFloatToolSelected);
+        showButton(MoveFloatToolCanvas, TessivarImages::MoveFloatToolSelected, true);
         selHasBeenClearedSinceMoveFloatToolWasChosen = false;
         if (selectionExists) {
             moveFloatToolWasUsedWithoutASelection = false;

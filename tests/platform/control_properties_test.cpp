@@ -1,12 +1,59 @@
 #include "test_window.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+
+#include <cstdlib>
+#include <utility>
 
 namespace platform::testing {
 namespace {
 
 using ControlPropertiesTest = PlatformTest;
+
+// The rows of a label's picture holding ink (dark pixels): first and last.
+std::pair<int, int> inkRows(QWidget* widget) {
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] < 128) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(ControlPropertiesTest, SingleLineTextSitsWholeInTheMiddleOfItsHeight) {
+    const struct {
+        int textSize;
+        int height;
+    } cases[] = {{11, 20}, {13, 20}, {10, 15}, {14, 29}};
+    for (const auto& c : cases) {
+        auto* window = Window::create<TestWindow>(WindowSpec{},
+                                                  std::vector<ControlSpec>{{.kind = ControlKind::StaticText,
+                                                                            .name = "ZoomText",
+                                                                            .width = 57,
+                                                                            .height = c.height,
+                                                                            .text = "100%",
+                                                                            .textSize = c.textSize,
+                                                                            .align = TextAlign::Center}});
+        QWidget* label = window->control("ZoomText")->widget();
+        const auto [first, last] = inkRows(label);
+        ASSERT_GE(first, 0) << c.textSize;
+        // Clear of both edges, about as far from each.
+        EXPECT_GE(first, 2) << c.textSize << " in " << c.height;
+        EXPECT_LE(last, c.height - 2) << c.textSize << " in " << c.height;
+        EXPECT_LE(std::abs(first - (c.height - 1 - last)), 3) << c.textSize << " in " << c.height;
+        delete window;
+    }
+}
 
 TEST_F(ControlPropertiesTest, ContextualMenuRowsAddedInOpenAndChosenThroughTheSeam) {
     QStringList chosen;

@@ -226,8 +226,11 @@ TEST(MenuShortcut, MatchesKeyPresses) {
         {"Cmd+-", Qt::Key_Minus, ctrl, true},
         {"Cmd+-", Qt::Key_Minus, ctrl | Qt::KeypadModifier, true}, // the keypad's minus
         {"Cmd+=", Qt::Key_Equal, ctrl, true},
-        {"Cmd+=", Qt::Key_Equal, ctrl | shift, true}, // layouts where "=" needs Shift
-        {"Cmd+=", Qt::Key_Plus, ctrl | shift, false},
+        {"Cmd+=", Qt::Key_Equal, ctrl | shift, true},             // layouts where "=" needs Shift
+        {"Cmd+=", Qt::Key_Plus, ctrl | shift, true},              // Ctrl++ on the same key
+        {"Cmd+=", Qt::Key_Plus, ctrl | Qt::KeypadModifier, true}, // the keypad's plus
+        {"Cmd+=", Qt::Key_Plus, Qt::KeypadModifier, false},
+        {"Cmd+-", Qt::Key_Plus, ctrl, false},
         {"", Qt::Key_S, ctrl, false},
     };
     for (const Case& c : cases) {

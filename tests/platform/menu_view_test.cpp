@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 using namespace menutest;
 
@@ -178,6 +179,23 @@ TEST_F(MenuView, StandInShowsWhileNoWindowShowsTheMenuBar) {
     flushPostedEvents();
     EXPECT_TRUE(app->isQuitting());
     EXPECT_FALSE(app->menuBarWindow()->isVisible());
+}
+
+TEST_F(MenuView, F10OpensTheFirstMenuForTheKeyboardWhileAltAloneDoesNot) {
+    TestWindow* doc = openWindow("Doc");
+    flushPostedEvents();
+    QMenuBar* bar = doc->menuBar();
+    ASSERT_TRUE(bar);
+    QTest::keyClick(doc->frame(), Qt::Key_Alt, Qt::AltModifier); // Option stays a painting modifier
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    QTest::keyClick(doc->frame(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    QTest::keyClick(doc->frame(), Qt::Key_F10);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->activeAction(), bar->actions().front());
+    ASSERT_TRUE(bar->activeAction()->menu());
+    EXPECT_TRUE(bar->activeAction()->menu()->isVisible());
+    bar->activeAction()->menu()->hide();
 }
 
 } // namespace

@@ -1,0 +1,248 @@
+#include "platform/accessibility.h"
+
+#include "platform/control.h"
+#include "platform/statictext.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QWidget>
+
+#include <climits>
+#include <vector>
+
+namespace platform::accessibility {
+
+namespace {
+
+// Marks on a widget, read by the accessible interfaces below.
+constexpr const char* kRole = "tessivarAccessibleRole";
+constexpr const char* kToggle = "tessivarAccessibleToggle";
+constexpr const char* kChecked = "tessivarAccessibleChecked";
+constexpr const char* kDecorative = "tessivarAccessibleDecorative";
+
+bool isDecorative(const QWidget* widget) {
+    return widget->property(kDecorative).toBool();
+}
+
+// The child widgets a screen reader is shown: Qt's own choice, less the decoration.
+std::vector<QWidget*> shownChildren(const QWidget* widget) {
+    std::vector<QWidget*> shown;
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !isDecorative(child))
+            shown.push_back(child);
+    }
+    return shown;
+}
+
+// A canvas or a content area: the role and state its marks give, without decorative children.
+class MarkedWidget : public QAccessibleWidget {
+public:
+    MarkedWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (widget()->property(kToggle).toBool()) {
+            state.checkable = true;
+            state.checked = isChecked(widget());
+            state.pressed = state.checked;
+        }
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        // A pop-up button's value is what it shows: the labels drawn on it.
+        if (t == QAccessible::Value && role() == QAccessible::ComboBox) {
+            QStringList shown;
+            for (const QWidget* child : shownChildren(widget()))
+                if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty())
+                    shown << label->text();
+            return shown.join(QLatin1Char(' '));
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return int(shownChildren(widget()).size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QWidget*> children = shownChildren(widget());
+        if (index < 0 || index >= int(children.size()))
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children[size_t(index)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        const std::vector<QWidget*> children = shownChildren(widget());
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i] == child->object())
+                return int(i);
+        return -1;
+    }
+};
+
+QAccessibleInterface* marked(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const QVariant role = widget->property(kRole);
+    if (!role.isValid())
+        return nullptr;
+    return new MarkedWidget(widget, QAccessible::Role(role.toInt()));
+}
+
+QAccessible::Role qtRole(AccessibleRole role) {
+    switch (role) {
+    case AccessibleRole::Picture:
+        return QAccessible::Graphic;
+    case AccessibleRole::Button:
+    case AccessibleRole::ToggleButton:
+        return QAccessible::Button;
+    case AccessibleRole::PopUpButton:
+        return QAccessible::ComboBox;
+    case AccessibleRole::Automatic:
+        break;
+    }
+    return QAccessible::Canvas;
+}
+
+} // namespace
+
+void install() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(marked);
+}
+
+void markCanvas(QWidget* widget, AccessibleRole role) {
+    widget->setProperty(kRole, int(qtRole(role)));
+    widget->setProperty(kToggle, role == AccessibleRole::ToggleButton);
+}
+
+void markDecorative(QWidget* widget) {
+    widget->setProperty(kDecorative, true);
+}
+
+void markContainer(QWidget* widget) {
+    widget->setProperty(kRole, int(QAccessible::Client));
+}
+
+void setChecked(QWidget* widget, bool checked) {
+    if (!widget || isChecked(widget) == checked)
+        return;
+    widget->setProperty(kChecked, checked);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent event(widget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+bool isChecked(const QWidget* widget) {
+    return widget && widget->property(kChecked).toBool();
+}
+
+QString nameFromLabel(const QString& labelText) {
+    QString name = labelText.simplified();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+namespace {
+
+// The text of a static text that says something; empty for any other control.
+QString labelText(const Control* control) {
+    if (const auto* label = qobject_cast<const StaticText*>(control))
+        return label->text().trimmed();
+    return {};
+}
+
+bool labelled(ControlKind kind) {
+    return kind == ControlKind::EditField || kind == ControlKind::PopupMenu || kind == ControlKind::Slider;
+}
+
+bool overlapsVertically(const QRect& a, const QRect& b) {
+    return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
+}
+
+bool overlapsHorizontally(const QRect& a, const QRect& b) {
+    return a.left() < b.left() + b.width() && b.left() < a.left() + a.width();
+}
+
+// The label of a control: a text on its row starting left of it and ending before its end (the
+// nearest), else one ending just above it. A label's box may reach under its field.
+const Control* labelOf(const Control& control, std::span<Control* const> controls) {
+    const QRect field = control.bounds();
+    const Control* best = nullptr;
+    int bestRight = INT_MIN;
+    for (const Control* label : controls) {
+        const QRect r = label->bounds();
+        if (labelText(label).isEmpty() || !overlapsVertically(r, field) || r.left() >= field.left() ||
+            r.left() + r.width() > field.left() + field.width() || field.left() - (r.left() + r.width()) > 60)
+            continue;
+        if (r.left() + r.width() > bestRight) {
+            best = label;
+            bestRight = r.left() + r.width();
+        }
+    }
+    if (best)
+        return best;
+    int bestBottom = INT_MIN;
+    for (const Control* label : controls) {
+        const QRect r = label->bounds();
+        const int bottom = r.top() + r.height();
+        if (labelText(label).isEmpty() || !overlapsHorizontally(r, field) || bottom > field.top() + 2 ||
+            field.top() - bottom > 30)
+            continue;
+        if (bottom > bestBottom) {
+            best = label;
+            bestBottom = bottom;
+        }
+    }
+    return best;
+}
+
+// The unit written right after a control on its row.
+const Control* unitOf(const Control& control, std::span<Control* const> controls) {
+    const QRect field = control.bounds();
+    const int right = field.left() + field.width();
+    for (const Control* label : controls) {
+        const QRect r = label->bounds();
+        if (!labelText(label).isEmpty() && overlapsVertically(r, field) && r.left() >= right - 4 &&
+            r.left() - right <= 20)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void nameByLabels(std::span<Control* const> controls) {
+    for (Control* control : controls) {
+        if (!labelled(control->kind()))
+            continue;
+        const Control* label = labelOf(*control, controls);
+        if (!label)
+            continue;
+        if (control->accessibleName().isEmpty())
+            control->setAccessibleName(nameFromLabel(labelText(label)));
+        // The label's relation is how this desktop names a pop-up (whose name is its value). A
+        // buddy would make an "&" in the label a shortcut, so such a label stays unrelated.
+        auto* qlabel = qobject_cast<QLabel*>(label->widget());
+        if (qlabel && !qlabel->text().contains(QLatin1Char('&')) &&
+            qlabel->parentWidget() == control->widget()->parentWidget())
+            qlabel->setBuddy(control->widget());
+        if (control->accessibleDescription().isEmpty())
+            if (const Control* unit = unitOf(*control, controls))
+                control->setAccessibleDescription(labelText(unit));
+    }
+}
+
+} // namespace platform::accessibility

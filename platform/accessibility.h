@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/layout.h"
+
+#include <QString>
+
+#include <span>
+
+class QWidget;
+
+namespace platform {
+
+class Control;
+
+// What screen readers see of a window's controls, decided once here from the layout tables rather
+// than control by control. A control's widget is marked when it is built; our own accessible
+// interfaces read the marks, so they hold no pointer that could outlive the control.
+namespace accessibility {
+
+// Installs our accessible interfaces with Qt; later calls do nothing.
+void install();
+
+// A canvas shows itself as the role its layout row gives it.
+void markCanvas(QWidget* widget, AccessibleRole role);
+// Lines and separators are decoration: their container leaves them out.
+void markDecorative(QWidget* widget);
+// A widget holding controls (a window's content area) hides its decorative children.
+void markContainer(QWidget* widget);
+// The chosen state of a canvas drawn as a toggle button; tells listening screen readers.
+void setChecked(QWidget* widget, bool checked);
+bool isChecked(const QWidget* widget);
+
+// A label's text as the name of the control it labels: "Width:" names a field "Width".
+QString nameFromLabel(const QString& labelText);
+// Names each edit field, pop-up menu and slider without a name of its own by its label (a static
+// text to its left on the same row, else just above it), and describes it by the unit written
+// right after it ("Pixels", "%").
+void nameByLabels(std::span<Control* const> controls);
+
+} // namespace accessibility
+
+} // namespace platform

@@ -1,0 +1,271 @@
+// What a screen reader is told about controls built from a layout table, read through QAccessible
+// as the accessibility bridge reads it; the keys every window answers (focus on open, Escape).
+#include "platform/accessibility.h"
+#include "test_window.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+namespace platform::testing {
+namespace {
+
+// A dialog row by row: a field labelled on its left with a unit after it, a field labelled above,
+// a pop-up, a decorative line, and canvases in each role.
+std::vector<ControlSpec> table() {
+    return {
+        {.kind = ControlKind::PushButton,
+         .name = "OKButton",
+         .left = 200,
+         .top = 120,
+         .width = 70,
+         .height = 20,
+         .text = "OK",
+         .tabIndex = 0,
+         .acceptFocus = true,
+         .defaultButton = true},
+        {.kind = ControlKind::StaticText,
+         .name = "StaticText1",
+         .left = 20,
+         .top = 14,
+         .width = 55,
+         .height = 20,
+         .text = "Angle:"},
+        {.kind = ControlKind::EditField,
+         .name = "DegreesField",
+         .left = 68,
+         .top = 14,
+         .width = 60,
+         .height = 22,
+         .text = "100",
+         .tabIndex = 1},
+        {.kind = ControlKind::StaticText,
+         .name = "UnitText",
+         .left = 132,
+         .top = 14,
+         .width = 40,
+         .height = 20,
+         .text = "Pixels"},
+        {.kind = ControlKind::StaticText,
+         .name = "CaptionText",
+         .left = 180,
+         .top = 14,
+         .width = 100,
+         .height = 20,
+         .text = "Maximum History States:"},
+        {.kind = ControlKind::EditField,
+         .name = "HistoryEditField",
+         .left = 180,
+         .top = 40,
+         .width = 60,
+         .height = 22,
+         .tabIndex = 2},
+        {.kind = ControlKind::StaticText,
+         .name = "FormatText",
+         .left = 20,
+         .top = 70,
+         .width = 150,
+         .height = 20,
+         .text = "Default image File Format:"},
+        {.kind = ControlKind::PopupMenu,
+         .name = "PopupMenu1",
+         .left = 170,
+         .top = 70,
+         .width = 80,
+         .height = 20,
+         .rows = {"PNG", "JPEG"},
+         .listIndex = 0},
+        {.kind = ControlKind::Line, .name = "Line1", .x1 = 0, .y1 = 100, .x2 = 300, .y2 = 100},
+        {.kind = ControlKind::Separator,
+         .name = "Separator1",
+         .left = 0,
+         .top = 104,
+         .width = 300,
+         .height = 4},
+        {.kind = ControlKind::StaticText,
+         .name = "InfoText",
+         .left = 0,
+         .top = 110,
+         .width = 100,
+         .height = 20},
+        {.kind = ControlKind::Canvas,
+         .name = "PencilToolCanvas",
+         .left = 0,
+         .top = 130,
+         .width = 23,
+         .height = 25,
+         .accessibleName = "Pencil",
+         .accessibleDescription = "Pencil, key B",
+         .accessibleRole = AccessibleRole::ToggleButton},
+        {.kind = ControlKind::Canvas,
+         .name = "ArrowsCanvas",
+         .left = 30,
+         .top = 130,
+         .width = 20,
+         .height = 25,
+         .accessibleName = "Thickness arrows",
+         .accessibleRole = AccessibleRole::Button},
+        {.kind = ControlKind::Canvas,
+         .name = "NumberCanvas",
+         .left = 60,
+         .top = 130,
+         .width = 27,
+         .height = 25,
+         .accessibleName = "Thickness",
+         .accessibleRole = AccessibleRole::PopUpButton},
+        {.kind = ControlKind::StaticText,
+         .name = "NumberText",
+         .left = 62,
+         .top = 132,
+         .width = 20,
+         .height = 20,
+         .parent = "NumberCanvas",
+         .text = "3"},
+        {.kind = ControlKind::Canvas,
+         .name = "IconCanvas",
+         .left = 90,
+         .top = 130,
+         .width = 20,
+         .height = 20,
+         .accessibleName = "Icon",
+         .accessibleRole = AccessibleRole::Picture},
+        {.kind = ControlKind::Canvas,
+         .name = "Canvas1",
+         .left = 120,
+         .top = 130,
+         .width = 50,
+         .height = 20,
+         .accessibleName = "Picture"},
+    };
+}
+
+QAccessibleInterface* accessible(Window& window, const char* name) {
+    return QAccessible::queryAccessibleInterface(window.control(name)->widget());
+}
+
+// The names of the children a screen reader is shown, in order.
+QStringList childNames(QAccessibleInterface* parent) {
+    QStringList names;
+    for (int i = 0; i < parent->childCount(); ++i)
+        names << parent->child(i)->object()->objectName();
+    return names;
+}
+
+class AccessibilityTest : public PlatformTest {};
+
+TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
+    auto* window = Window::create<TestWindow>(dialogSpec(300, 160), table());
+    const struct {
+        const char* control;
+        QAccessible::Role role;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {"DegreesField", QAccessible::EditableText, "Angle", "Pixels"}, // never its text "100"
+        {"HistoryEditField", QAccessible::EditableText, "Maximum History States", ""},
+        {"InfoText", QAccessible::StaticText, "", ""}, // what it says: nothing yet, never "InfoText"
+        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Pencil, key B"},
+        {"ArrowsCanvas", QAccessible::Button, "Thickness arrows", ""},
+        {"NumberCanvas", QAccessible::ComboBox, "Thickness", ""},
+        {"IconCanvas", QAccessible::Graphic, "Icon", ""},
+        {"Canvas1", QAccessible::Canvas, "Picture", ""},
+        {"OKButton", QAccessible::Button, "OK", ""},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* control = accessible(*window, c.control);
+        ASSERT_TRUE(control) << c.control;
+        EXPECT_EQ(control->role(), c.role) << c.control;
+        EXPECT_EQ(control->text(QAccessible::Name), c.name) << c.control;
+        EXPECT_EQ(control->text(QAccessible::Description), c.description) << c.control;
+    }
+    EXPECT_EQ(accessible(*window, "NumberCanvas")->text(QAccessible::Value), "3");
+    // A pop-up's name here is its value; its label is its relation.
+    for (const char* control : {"PopupMenu1", "DegreesField"}) {
+        const auto labels = accessible(*window, control)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << control;
+        EXPECT_EQ(labels.front().first->object(), control == QString("PopupMenu1")
+                                                      ? window->control("FormatText")->widget()
+                                                      : window->control("StaticText1")->widget());
+    }
+    window->find<StaticText>("InfoText")->setText("12, 34");
+    EXPECT_EQ(accessible(*window, "InfoText")->text(QAccessible::Name), "12, 34");
+}
+
+TEST_F(AccessibilityTest, DecorationIsLeftOutAndTheChosenToolButtonIsChecked) {
+    auto* window = Window::create<TestWindow>(dialogSpec(300, 160), table());
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(window->content());
+    const QStringList shown = childNames(content);
+    EXPECT_FALSE(shown.contains("Line1"));
+    EXPECT_FALSE(shown.contains("Separator1"));
+    EXPECT_TRUE(shown.contains("PencilToolCanvas"));
+    for (int i = 0; i < content->childCount(); ++i)
+        EXPECT_EQ(content->indexOfChild(content->child(i)), i);
+    EXPECT_EQ(childNames(accessible(*window, "NumberCanvas")), QStringList{"NumberText"});
+
+    auto* pencil = window->find<Canvas>("PencilToolCanvas");
+    QAccessibleInterface* button = accessible(*window, "PencilToolCanvas");
+    EXPECT_TRUE(button->state().checkable);
+    EXPECT_FALSE(button->state().checked);
+    pencil->setChecked(true);
+    EXPECT_TRUE(button->state().checked);
+    EXPECT_TRUE(button->state().pressed);
+    pencil->setChecked(false);
+    EXPECT_FALSE(button->state().checked);
+    EXPECT_FALSE(accessible(*window, "ArrowsCanvas")->state().checkable);
+}
+
+TEST_F(AccessibilityTest, LabelsNameTheirControlsWithoutTheColon) {
+    const struct {
+        const char* label;
+        const char* name;
+    } cases[] = {{"Width:", "Width"}, {" Height: ", "Height"}, {"Angle", "Angle"}, {"Zoom::", "Zoom"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(accessibility::nameFromLabel(c.label), c.name) << c.label;
+}
+
+TEST_F(AccessibilityTest, DialogOpensWithItsFirstFieldFocusedAndItsTextSelected) {
+    auto spec = dialogSpec(300, 160);
+    spec.visible = true;
+    auto table = platform::testing::table();
+    table[2].enabled = false; // a disabled field is passed over
+    auto* window = Window::create<TestWindow>(spec, table);
+    auto* history = window->find<EditField>("HistoryEditField");
+    EXPECT_EQ(window->frame()->focusWidget(), history->widget());
+    auto* second = Window::create<TestWindow>(spec, platform::testing::table());
+    auto* degrees = second->find<EditField>("DegreesField");
+    EXPECT_EQ(second->frame()->focusWidget(), degrees->widget());
+    EXPECT_EQ(static_cast<QLineEdit*>(degrees->widget())->selectedText(), "100");
+
+    // With no field, the first control that takes the focus has it.
+    auto* buttons = Window::create<TestWindow>(spec, std::vector<ControlSpec>{table[0]});
+    EXPECT_EQ(buttons->frame()->focusWidget(), buttons->control("OKButton")->widget());
+}
+
+TEST_F(AccessibilityTest, EscapeClosesAFixedBoxWithoutCancelButtonAsItsCloseBoxDoes) {
+    const struct {
+        bool resizable;
+        bool closeButton;
+        bool closes;
+    } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        WindowSpec spec;
+        spec.resizable = c.resizable;
+        spec.closeButton = c.closeButton;
+        auto* window = Window::create<TestWindow>(spec, std::vector<ControlSpec>{});
+        input::key(window->frame(), Qt::Key_Escape);
+        EXPECT_EQ(window->isClosed(), c.closes) << c.resizable << c.closeButton;
+        EXPECT_TRUE(window->log.contains("KeyDown \x1b")) << "the window's KeyDown sees it first";
+        EXPECT_EQ(window->log.contains("CancelClose"), c.closes);
+        delete window;
+    }
+    // A window that takes Escape itself keeps it.
+    WindowSpec spec;
+    spec.resizable = false;
+    TestWindow::Hooks hooks;
+    hooks.keyDown = [](const QString&) { return true; };
+    auto* keeps = Window::create<TestWindow>(spec, std::vector<ControlSpec>{}, hooks);
+    input::key(keeps->frame(), Qt::Key_Escape);
+    EXPECT_FALSE(keeps->isClosed());
+}
+
+} // namespace
+} // namespace platform::testing
