@@ -93,6 +93,7 @@ void App::eventOpen() {
 }
 
 void App::eventActivate() {
+    restDocumentTimers();
     // A document made behind a modal dialog would take the number the dialog is proposing.
     if (startUpFailed_ || anyModalShowing())
         return;
@@ -101,6 +102,16 @@ void App::eventActivate() {
             return;
     if (PreferencesModule::pCreateNewImageAtStartup == 1)
         performFileNewCommand(false);
+}
+
+void App::eventDeactivate() {
+    restDocumentTimers();
+}
+
+void App::restDocumentTimers() {
+    for (int i = 0; i < Window::count(); ++i)
+        if (auto* document = qobject_cast<PaintingWindow*>(Window::at(i)))
+            document->restIdleTimers();
 }
 
 void App::eventEnableMenuItems() {

@@ -46,6 +46,7 @@ void HistoryState::restore() {
     w->selectionHeight = selectionHeight;
     w->selectionRight = selectionRight;
     w->selectionBottom = selectionBottom;
+    w->restIdleTimers();
     w->updateScrollBars();
     platform::EnableMenuItems();
 }
