@@ -99,6 +99,7 @@ void App::eventOpen() {
 }
 
 void App::eventActivate() {
+    restDocumentTimers();
     // A document made behind a modal dialog would take the number the dialog is proposing.
     if (startUpFailed_ || startingUp_ || anyModalShowing())
         return;
@@ -107,6 +108,16 @@ void App::eventActivate() {
             return;
     if (PreferencesModule::pCreateNewImageAtStartup == 1)
         performFileNewCommand(false);
+}
+
+void App::eventDeactivate() {
+    restDocumentTimers();
+}
+
+void App::restDocumentTimers() {
+    for (int i = 0; i < Window::count(); ++i)
+        if (auto* document = qobject_cast<PaintingWindow*>(Window::at(i)))
+            document->restIdleTimers();
 }
 
 void App::eventEnableMenuItems() {

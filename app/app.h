@@ -38,10 +38,14 @@ protected:
     void eventOpen() override;                            // app/
     void eventClose() override;                           // app/
     void eventActivate() override;                        // app/
+    void eventDeactivate() override;                      // app/
     void eventEnableMenuItems() override;                 // app/
     void eventOpenDocument(const QString& path) override; // files/
 
 private:
+    // The documents' polling timers follow the application's activation.
+    void restDocumentTimers();
+
     bool startUpFailed_ = false;
     bool preferencesLoaded_ = false; // only loaded preferences are written back at quit
     bool startingUp_ = false;        // the preferences are being read, perhaps with a message up

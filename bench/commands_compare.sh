@@ -4,7 +4,7 @@
 #   - rotation by 30 degrees, Image Size to 50 % and 200 %, the flips and the fixed turns against
 #     libvips (vips) and ImageMagick (convert) doing the same to the same picture.
 #   bench/commands_compare.sh [build-dir]     (default build-bench; needs bin/commands_bench in it)
-# Environment: VIPS (default vips), CONVERT (default convert), RUNS (default 5), SHM (default /dev/shm).
+# Environment: VIPS (default vips), CONVERT (default /usr/bin/convert: another convert on PATH is not ImageMagick's), RUNS (default 5), SHM (default /dev/shm).
 #
 # Method. Our figure is the benchmark's in-process time (best of RUNS repetitions) for one operation
 # on a picture in memory, making its result as a new picture. The tools work on files in their own
@@ -21,14 +21,14 @@
 # Each tool figure is the best of RUNS. Resampling is matched where the tools allow: nearest
 # neighbour for vips's rotation and resize, ImageMagick's -sample for the resize; its -rotate has no
 # nearest-neighbour choice. vips works on 24-bit pixels, ours and ImageMagick's on 32 or more.
-# The verdict: ok when ours is no slower than vips by its own timing and faster than ImageMagick.
+# The verdict: ok when ours is no slower than vips's net time and faster than ImageMagick's.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=${1:-build-bench}
 bench=$build/bin/commands_bench
 vips=${VIPS:-vips}
-convert=${CONVERT:-convert}
+convert=${CONVERT:-/usr/bin/convert}
 runs=${RUNS:-5}
 require_bench "$bench"
 require_tool "$vips" "no libvips ($vips): apt-get install libvips-tools"
@@ -98,7 +98,7 @@ for op in "${ops[@]}"; do
         v = vo - vb
         m = io - ib
         printf "  %-10s %8.1f %14.1f %10.1f %14.1f %14.1fx %12.1fx %8s\n", n, o, vo, v, m, v / o, m / o,
-            (o <= vo && o < m) ? "ok" : "SLOW"
+            (o <= v && o < m) ? "ok" : "SLOW"
     }'
     rm -f "$work/out.v"
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times opening and saving a 4000 x 3000 picture against ImageMagick's convert doing the same read
-# or write, and our PICT codec against a plain copy of the pixels plus PackBits.
+# or write, PNG saving against vips (time) and ImageMagick (file size), and our PICT codec against
+# a plain copy of the pixels plus PackBits.
 #   bench/files_compare.sh [build-dir]     (default build-bench; needs bin/files_bench in it)
-# Environment: CONVERT (default convert), RUNS (default 3).
+# Environment: CONVERT (default /usr/bin/convert: another convert on PATH is not ImageMagick's), RUNS (default 3).
 #
 # The files to open are written by ImageMagick from one source picture (the QuickTime image wraps
 # its JPEG); both programs open the same files. ImageMagick is timed as whole commands, each the best
@@ -23,7 +24,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=${1:-build-bench}
 bench=$build/bin/files_bench
-convert=${CONVERT:-convert}
+convert=${CONVERT:-/usr/bin/convert}
 runs=${RUNS:-3}
 require_bench "$bench"
 require_tool "$convert" "no ImageMagick ($convert)"
@@ -97,3 +98,28 @@ for pair in "write:memcpy+packbits" "read:memcpy+unpackbits"; do
     baseline=$(ours_ms "baseline/$base")
     printf '%-28s %10s %10s %s\n' "PICT $what vs $base" "$ours" "$baseline" "$(verdict "$ours" "$baseline" 1.5)"
 done
+
+# PNG saving against vips: its net time (pngsave from its own mapped pixel file, less reading that
+# file alone with avg), and the sizes of the files against ImageMagick's default PNG of the same
+# picture (smaller files are part of the goal: vips's default is much larger).
+echo
+vips=${VIPS:-vips}
+"$convert" "$src" "$work/default.png"
+size() { stat -c %s "$1"; }
+printf '%-22s %10s %16s %s\n' "PNG, 4000 x 3000" "ours ms" "vips net ms" "ratio (goal 0.5x)"
+if command -v "$vips" >/dev/null; then
+    "$vips" copy "$src" "$work/source.v"
+    whole=$(best_ms "$vips" pngsave "$work/source.v" "$work/vips.png")
+    read_only=$(best_ms "$vips" avg "$work/source.v")
+    theirs=$(awk -v w="$whole" -v r="$read_only" 'BEGIN { printf "%.1f", w - r }')
+    ours=$(ours_ms "save/png")
+    printf '%-22s %10s %16s %s\n' "save png" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 0.5)"
+else
+    echo "no libvips ($vips): apt-get install libvips-tools" >&2
+fi
+printf '%-22s %10s %16s %s\n' "file bytes" "ours" "ImageMagick" "ratio (goal 1.05x)"
+ours_size=$(size "$work/saved.png")
+theirs_size=$(size "$work/default.png")
+printf '%-22s %10s %16s %s\n' "png" "$ours_size" "$theirs_size" "$(verdict "$ours_size" "$theirs_size" 1.05)"
+[ -e "$work/vips.png" ] && printf '%-22s %10s %16s\n' "  (vips's default)" "$(size "$work/vips.png")" "$theirs_size"
+exit 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the paint bucket's fill against ImageMagick's flood fill on the same 4096 x 4096 pictures.
 #   bench/floodfill_compare.sh [build-dir]     (default build-bench; needs bin/floodfill_bench in it)
-# Environment: CONVERT (default convert), COMPARE (default compare), RUNS (default 5).
+# Environment: CONVERT (default /usr/bin/convert: another convert on PATH is not ImageMagick's), COMPARE (default compare), RUNS (default 5).
 #
 # ImageMagick is timed as whole commands, so its figure is the difference of two commands that differ
 # only in the fill, each the best of RUNS:
@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 build=${1:-build-bench}
 bench=$build/bin/floodfill_bench
-convert=${CONVERT:-convert}
+convert=${CONVERT:-/usr/bin/convert}
 compare=${COMPARE:-compare}
 runs=${RUNS:-5}
 ms_decimals=3 # for best_ms

@@ -115,6 +115,7 @@ void HistoryState::restore() {
     w->selectionHeight = selectionHeight;
     w->selectionRight = selectionRight;
     w->selectionBottom = selectionBottom;
+    w->restIdleTimers();
     w->updateScrollBars();
     platform::EnableMenuItems();
 }

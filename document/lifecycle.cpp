@@ -5,11 +5,13 @@
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
 
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/menudispatch.h"
 #include "platform/seams.h"
 #include "platform/text.h"
+#include "platform/timer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -52,6 +54,7 @@ void PaintingWindow::eventOpen() {
         setSelectedToolTo(QStringLiteral("PencilTool"));
         updateScrollBars();
         showEntireCanvasIfPossible();
+        restIdleTimers();
     } catch (...) {
         TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.open"));
     }
@@ -64,6 +67,27 @@ void PaintingWindow::eventOpen() {
 
 void PaintingWindow::eventActivate() {
     TessivarModule::targetWindow = this;
+    restIdleTimers();
+}
+
+void PaintingWindow::eventDeactivate() {
+    restIdleTimers();
+}
+
+void PaintingWindow::restIdleTimers() {
+    if (isClosed())
+        return;
+    if (MarqueeTimer)
+        MarqueeTimer->setHeld(!selectionExists);
+    if (TempToolSenserTimer) {
+        const platform::Application* app = platform::Application::instance();
+        const bool sensing = isFront() && (!app || app->isActive());
+        const bool resuming = sensing && TempToolSenserTimer->held();
+        TempToolSenserTimer->setHeld(!sensing);
+        // Keys held while the window was in the back count at once, not a tick later.
+        if (resuming)
+            TempToolSenserTimer->fire();
+    }
 }
 
 bool PaintingWindow::eventCancelClose(bool) {

@@ -237,6 +237,10 @@ public:
     void Canvas1_MouseUp(int x, int y);
     void TempToolSenserTimer_Action();
     void MarqueeTimer_Action();
+    // Holds the polling timers while they could find nothing to do: the key and pointer sensing
+    // while this window is not the front one of the active application, the marching ants while
+    // there is no selection. Sensing that resumes ticks at once. Called whenever either changes.
+    void restIdleTimers(); // document/
     // Tool palette.
     bool PencilToolCanvas_MouseDown(int x, int y);
     bool HandToolCanvas_MouseDown(int x, int y);
@@ -319,6 +323,7 @@ protected:
     bool eventCancelClose(bool appQuitting) override; // document/
     void eventClose() override;                       // document/
     void eventActivate() override;                    // document/
+    void eventDeactivate() override;                  // document/
     void eventResized() override;                     // document/
     void eventMoved() override;                       // document/
     void eventRestore() override;                     // document/

@@ -52,6 +52,7 @@ void takeOver(PaintingWindow& window, const platform::FolderItem& file, const pl
     // changed, so nothing is stamped.
     window.selectionPicture.reset();
     window.selectionExists = false;
+    window.restIdleTimers();
     window.setPTo(picture);
     window.appendCurrentStateToHistory();
     window.updateScrollBars();

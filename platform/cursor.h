@@ -36,5 +36,9 @@ private:
 // to end it). Nested calls do not stack: one false ends it.
 void setApplicationBusy(bool busy);
 bool applicationBusy();
+// Paints every window now, after the window system's pending exposures (a dialog that has just
+// closed) have come in: long work on this thread that follows would otherwise leave stale pixels
+// on screen until it ends. User input and sockets wait for the next turn of the event loop.
+void repaintWindowsNow();
 
 } // namespace platform

@@ -1,8 +1,7 @@
 #include "platform/atomicfile.h"
 #include "platform/pictureops.h"
-#include "platform/pngchunks.h"
+#include "platform/pngwriter.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 
@@ -29,22 +28,8 @@ bool writeWithQt(const Picture& picture, const QString& path, const char* format
 } // namespace
 
 bool savePng(const Picture& picture, const QString& path, double gamma) {
-    const QImage image = picture.toImage();
-    if (image.isNull())
-        return false;
-    QByteArray encoded;
-    {
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(image))
-            return false;
-    }
-    // Qt's writer has no gamma setting: the chunk is put in afterwards.
-    const QByteArray withGamma = png::withGamma(encoded, gamma);
-    if (withGamma.isEmpty())
-        return false;
-    return writeBytesAtomically(path, withGamma);
+    const QByteArray encoded = png::encode(picture.toImage(), gamma);
+    return !encoded.isEmpty() && writeBytesAtomically(path, encoded);
 }
 
 bool saveTiff(const Picture& picture, const QString& path) {

@@ -29,8 +29,15 @@ bool Timer::isRunning() const {
     return timer_->isActive();
 }
 
+void Timer::setHeld(bool held) {
+    if (held == held_)
+        return;
+    held_ = held;
+    restart();
+}
+
 void Timer::restart() {
-    if (mode_ == TimerMode::Off || stopped_) {
+    if (mode_ == TimerMode::Off || stopped_ || held_) {
         timer_->stop();
         return;
     }

@@ -21,6 +21,11 @@ public:
     int period() const { return period_; }
     void setPeriod(int milliseconds);
     bool isRunning() const;
+    // A held timer keeps its mode and period but does not tick: code holds it while its action
+    // could find nothing to do, rather than let it wake the program a hundred times a second.
+    // Letting go restarts the count.
+    void setHeld(bool held);
+    bool held() const { return held_; }
 
     // Raises Action as a tick would (tests drive timers with it).
     void fire();
@@ -35,6 +40,7 @@ private:
     TimerMode mode_;
     int period_;
     bool running_ = false;
+    bool held_ = false;
     bool stopped_ = false; // its window closed
 };
 

@@ -197,6 +197,7 @@ void marqueeStep(PaintingWindow& w) {
         if (w.selectionWidth > 0 && w.selectionHeight > 0) {
             w.selectionExists = true;
             w.updateSelectionPicture();
+            w.restIdleTimers();
             platform::EnableMenuItems();
         } else {
             w.performDeselectAction();

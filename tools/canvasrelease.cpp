@@ -96,6 +96,7 @@ void PaintingWindow::Canvas1_MouseUp(int x, int y) {
         currentTool = selectedTool;
         if (MarqueeTimer)
             MarqueeTimer->setMode(platform::TimerMode::Multiple);
+        restIdleTimers();
         updateCanvas();
         updateMarqueeOnCanvas();
     } catch (...) {

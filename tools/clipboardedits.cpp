@@ -137,6 +137,7 @@ bool PaintingWindow::_EditPaste_Action() {
         userClickedInExistingMarquee = true;
         selectionExists = true;
         selectionPicture = pasted;
+        restIdleTimers();
         const int w = pasted->width();
         const int h = pasted->height();
         const double canvasWidth = Canvas1 ? Canvas1->width() : 0;

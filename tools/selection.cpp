@@ -122,6 +122,7 @@ void PaintingWindow::performDeselectAction() {
         selectionPicture.reset();
         updateCanvas();
     }
+    restIdleTimers();
     platform::EnableMenuItems();
 }
 
@@ -135,11 +136,16 @@ void PaintingWindow::performSelectAllAction(bool showMarchingAnts) {
     selectionWidth = selectionRight = p ? p->width() : 0;
     selectionHeight = selectionBottom = p ? p->height() : 0;
     updateSelectionPicture();
+    restIdleTimers();
     platform::EnableMenuItems();
 }
 
 void PaintingWindow::MarqueeTimer_Action() {
-    if (antsFrameIsDue(*this) && selectionExists) {
+    if (!selectionExists) {
+        restIdleTimers();
+        return;
+    }
+    if (antsFrameIsDue(*this)) {
         updateCanvas();
         updateMarqueeOnCanvas();
     }

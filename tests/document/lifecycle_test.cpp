@@ -60,7 +60,7 @@ TEST_F(DocumentTest, ANewDocumentOpensBlankAtFullSize) {
     // The window shows the whole picture: 640 + 73 by 480 + 45.
     EXPECT_EQ(QSize(w->width(), w->height()), QSize(713, 525));
     EXPECT_TRUE(w->TempToolSenserTimer->isRunning());
-    EXPECT_TRUE(w->MarqueeTimer->isRunning());
+    EXPECT_FALSE(w->MarqueeTimer->isRunning()); // no selection: the ants rest
 }
 
 TEST_F(DocumentTest, AHandedOverPictureIsCopiedNeverShared) {
