@@ -172,6 +172,10 @@ void Control::updateAccessibleText(const QString& text) {
 }
 
 void Control::setMouseCursor(const Cursor& cursor) {
+    // The temporary-tool timer sets the cursor a hundred times a second; each change is a request
+    // to the window system, so an unchanged one is not sent again.
+    if (cursor == cursor_)
+        return;
     cursor_ = cursor;
     applyCursor();
 }

@@ -28,6 +28,8 @@ public:
     explicit operator bool() const { return cursor_.has_value(); }
     const QCursor& qcursor() const; // the arrow for a nil cursor
 
+    friend bool operator==(const Cursor& a, const Cursor& b) { return a.cursor_ == b.cursor_; }
+
 private:
     std::optional<QCursor> cursor_;
 };
