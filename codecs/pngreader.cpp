@@ -130,6 +130,23 @@ bool readRows(const PngReader& reader, const Layout& layout, png_bytep* rows) {
     return true;
 }
 
+// Whether every chunk up to IEND lies within the file. libpng allocates and clears a buffer as long
+// as a chunk claims to be before it finds the file too short, so a tiny file claiming a chunk of
+// gigabytes would cost that much; such a file is refused here, as a cut-off file would be.
+bool chunksFitTheFile(const uchar* data, size_t size) {
+    size_t pos = sizeof kSignature;
+    while (size - pos >= 12) {
+        const size_t length = size_t(data[pos]) << 24 | size_t(data[pos + 1]) << 16 |
+                              size_t(data[pos + 2]) << 8 | size_t(data[pos + 3]);
+        if (length > size - pos - 12)
+            return false;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
+            return true;
+        pos += 12 + length;
+    }
+    return false;
+}
+
 QImage failure(QString* error, const Session& session) {
     return decodeFailure(error, QStringLiteral("broken PNG file: ") + QString::fromLatin1(session.message));
 }
@@ -147,6 +164,8 @@ QImage readPng(QByteArrayView data, QString* error) {
     Session session;
     session.data = reinterpret_cast<const uchar*>(data.data());
     session.size = size_t(data.size());
+    if (!chunksFitTheFile(session.data, session.size))
+        return decodeFailure(error, QStringLiteral("broken PNG file: the file ends early"));
     const PngReader reader(&session);
     if (!reader.ok())
         return decodeFailure(error, QStringLiteral("not enough memory for the picture"));
