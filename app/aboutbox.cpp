@@ -1,9 +1,9 @@
 #include "app/aboutbox.h"
 
 #include "app/app.h"
-#include "app/menubar1.h"
-#include "app/tessivarimages.h"
 #include "platform/controls.h"
+#include "session/menubar1.h"
+#include "session/tessivarimages.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-const WindowSpec kWindow{
+const WindowLayout kWindow{
     .title = "",
     .width = 283,
     .height = 228,
@@ -27,52 +27,52 @@ const WindowSpec kWindow{
 };
 
 const std::array kControls{
-    ControlSpec{.kind = ControlKind::Canvas,
-                .name = "Canvas1",
-                .left = 109,
-                .top = 21,
-                .width = 64,
-                .height = 64,
-                .accessibleName = "Tessivar icon",
-                .accessibleRole = AccessibleRole::Picture},
-    ControlSpec{.kind = ControlKind::StaticText,
-                .name = "ApplicationNameText",
-                .left = 20,
-                .top = 99,
-                .width = 243,
-                .height = 29,
-                .text = "Application Name",
-                .textSize = 14,
-                .bold = true,
-                .align = TextAlign::Center},
-    ControlSpec{.kind = ControlKind::StaticText,
-                .name = "VersionInfoText",
-                .left = 20,
-                .top = 132,
-                .width = 243,
-                .height = 15,
-                .text = "Version Number",
-                .textSize = 10,
-                .align = TextAlign::Center,
-                .multiline = true},
-    ControlSpec{.kind = ControlKind::StaticText,
-                .name = "StaticText1",
-                .left = 20,
-                .top = 155,
-                .width = 243,
-                .height = 39,
-                .text = "Create images and edit pixel art.\rSave pictures in multiple file formats.",
-                .textSize = 11,
-                .align = TextAlign::Center,
-                .multiline = true},
-    ControlSpec{.kind = ControlKind::StaticText,
-                .name = "RightsText",
-                .left = 20,
-                .top = 189,
-                .width = 243,
-                .height = 20,
-                .textSize = 10,
-                .align = TextAlign::Center},
+    ControlRow{.kind = ControlKind::Canvas,
+               .name = "Canvas1",
+               .left = 109,
+               .top = 21,
+               .width = 64,
+               .height = 64,
+               .accessibleName = "Tessivar icon",
+               .accessibleRole = AccessibleRole::Picture},
+    ControlRow{.kind = ControlKind::StaticText,
+               .name = "ApplicationNameText",
+               .left = 20,
+               .top = 99,
+               .width = 243,
+               .height = 29,
+               .text = "Application Name",
+               .textSize = 14,
+               .bold = true,
+               .align = TextAlign::Center},
+    ControlRow{.kind = ControlKind::StaticText,
+               .name = "VersionInfoText",
+               .left = 20,
+               .top = 132,
+               .width = 243,
+               .height = 15,
+               .text = "Version Number",
+               .textSize = 10,
+               .align = TextAlign::Center,
+               .multiline = true},
+    ControlRow{.kind = ControlKind::StaticText,
+               .name = "StaticText1",
+               .left = 20,
+               .top = 155,
+               .width = 243,
+               .height = 39,
+               .text = "Create images and edit pixel art.\rSave pictures in multiple file formats.",
+               .textSize = 11,
+               .align = TextAlign::Center,
+               .multiline = true},
+    ControlRow{.kind = ControlKind::StaticText,
+               .name = "RightsText",
+               .left = 20,
+               .top = 189,
+               .width = 243,
+               .height = 20,
+               .textSize = 10,
+               .align = TextAlign::Center},
 };
 
 } // namespace

@@ -2,16 +2,16 @@
 
 #include "app/aboutbox.h"
 #include "app/appicon.h"
-#include "app/menubar1.h"
 #include "app/newpicturedialog.h"
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "platform/seams.h"
 #include "platform/window.h"
 #include "preferences/preferenceswindow.h"
+#include "session/menubar1.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 
 #include "tessivar_version.h"
 

@@ -1,10 +1,10 @@
 #include "app/newpicturedialog.h"
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "commands/sizefields.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 
@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-const WindowSpec kWindow{
+const WindowLayout kWindow{
     .title = "New",
     .width = 487,
     .height = 176,
@@ -26,32 +26,32 @@ const WindowSpec kWindow{
     .visible = false, // the modal showing shows it
 };
 
-std::vector<ControlSpec> controlTable() {
-    std::vector<ControlSpec> controls{
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText1",
-                    .left = 30,
-                    .top = 20,
-                    .width = 50,
-                    .height = 20,
-                    .text = "Name:",
-                    .textSize = 13},
-        ControlSpec{.kind = ControlKind::EditField,
-                    .name = "NameEditField",
-                    .left = 81,
-                    .top = 20,
-                    .width = 275,
-                    .height = 22,
-                    .textSize = 13,
-                    .tabIndex = 0},
-        ControlSpec{.kind = ControlKind::GroupBox,
-                    .name = "NewSizeGroupBox",
-                    .left = 20,
-                    .top = 60,
-                    .width = 336,
-                    .height = 96,
-                    .text = "Size:",
-                    .textSize = 13},
+std::vector<ControlRow> controlTable() {
+    std::vector<ControlRow> controls{
+        ControlRow{.kind = ControlKind::StaticText,
+                   .name = "StaticText1",
+                   .left = 30,
+                   .top = 20,
+                   .width = 50,
+                   .height = 20,
+                   .text = "Name:",
+                   .textSize = 13},
+        ControlRow{.kind = ControlKind::EditField,
+                   .name = "NameEditField",
+                   .left = 81,
+                   .top = 20,
+                   .width = 275,
+                   .height = 22,
+                   .textSize = 13,
+                   .tabIndex = 0},
+        ControlRow{.kind = ControlKind::GroupBox,
+                   .name = "NewSizeGroupBox",
+                   .left = 20,
+                   .top = 60,
+                   .width = 336,
+                   .height = 96,
+                   .text = "Size:",
+                   .textSize = 13},
     };
     const auto rows = commands::newSizeRows({.left = 90,
                                              .widthTop = 92,

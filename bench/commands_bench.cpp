@@ -6,8 +6,6 @@
 // 100 %), view redraw and history included.
 //   commands_bench [benchmark options]
 //   commands_bench --write-picture FILE.png     writes the benchmark picture and exits
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
 #include "commands/livepreview.h"
 #include "commands/pixelblend.h"
@@ -17,6 +15,8 @@
 #include "platform/controls.h"
 #include "platform/pictureops.h"
 #include "platform/scriptedseams.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

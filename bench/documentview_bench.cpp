@@ -1,10 +1,10 @@
 // The document window's view and history on a 4096 x 4096 picture: a whole-view redraw at
 // 25 %, 100 % and 1600 % against a plain copy of the visible area's pixels, a drag step's redraw
 // against the whole view, and appending a history state against a copy of the picture.
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "bench/view_pictures.h"
 #include "document/paintingwindow.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
 #include "platform/graphics.h"

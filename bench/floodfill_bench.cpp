@@ -4,10 +4,10 @@
 //   floodfill_bench [benchmark options]
 //   floodfill_bench --write-pictures DIR   writes each picture and its fill in red as PNG, and prints
 //                                          "name x y" per picture (DIR/name.png, DIR/name-filled.png)
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/rgbsurface.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 #include "tools/filler.h"
 
 #include <QApplication>

@@ -2,15 +2,15 @@
 // copy of the whole picture: a marching-ants frame, a pencil drag step, a short stroke with its
 // history state, Undo and Redo, and the history's memory after 50 strokes.
 //   painting_bench [benchmark options]
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/rgbsurface.h"
 #include "platform/ticks.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "commands/brightnessdialog.h"
 
-#include "app/tessivarmodule.h"
 #include "commands/livepreview.h"
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 

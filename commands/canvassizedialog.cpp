@@ -1,10 +1,10 @@
 #include "commands/canvassizedialog.h"
 
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
 #include "commands/sizefields.h"
 #include "platform/controls.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ void showAnchor(Canvas& grid, int anchor) {
 } // namespace
 
 void CanvasSizeDialog::layout() {
-    const WindowSpec window{
+    const WindowLayout window{
         .title = "Canvas Size",
         .width = 487,
         .height = 307,

@@ -1,11 +1,11 @@
 // Crop, and the flips of the whole canvas and of the selection.
-#include "app/tessivarmodule.h"
 #include "commands/livepreview.h"
 #include "commands/pixelblend.h"
 #include "commands/wholecanvas.h"
 #include "document/paintingwindow.h"
 #include "platform/menudispatch.h"
 #include "platform/pictureops.h"
+#include "session/tessivarmodule.h"
 
 #include <exception>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "commands/fadedialog.h"
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "commands/livepreview.h"
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 

@@ -1,18 +1,18 @@
 #include "commands/imagesizedialog.h"
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 
 using namespace platform;
 
 void ImageSizeDialog::layout() {
-    const WindowSpec window{
+    const WindowLayout window{
         .title = "Image Size",
         .width = 487,
         .height = 258,

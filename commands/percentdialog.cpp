@@ -1,10 +1,10 @@
 #include "commands/percentdialog.h"
 
-#include "app/dialogbuttons.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/controls.h"
+#include "platform/dialogbuttons.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 #include <array>
 #include <exception>
@@ -12,7 +12,7 @@
 using namespace platform;
 
 void PercentDialog::buildPercentDialog(const Design& design) {
-    const WindowSpec window{
+    const WindowLayout window{
         .title = design.title,
         .width = 302,
         .height = 115,
@@ -33,47 +33,47 @@ void PercentDialog::buildPercentDialog(const Design& design) {
     const std::array controls{
         ok,
         cancel,
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText1",
-                    .left = 20,
-                    .top = 14,
-                    .width = 100,
-                    .height = 20,
-                    .text = design.caption,
-                    .textSize = 13,
-                    .tabIndex = 2},
-        ControlSpec{.kind = ControlKind::EditField,
-                    .name = design.fieldName,
-                    .left = design.fieldLeft,
-                    .top = 14,
-                    .width = 50,
-                    .height = 22,
-                    .text = QString::number(design.value),
-                    .textSize = 13,
-                    .tabIndex = 3},
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText2",
-                    .left = design.fieldLeft + 57,
-                    .top = 14,
-                    .width = 20,
-                    .height = 20,
-                    .text = "%",
-                    .textSize = 13,
-                    .tabIndex = 4},
-        ControlSpec{.kind = ControlKind::Slider,
-                    .name = design.sliderName,
-                    .left = 20,
-                    .top = 48,
-                    .width = 262,
-                    .height = 16,
-                    .tabIndex = 5,
-                    .acceptFocus = true,
-                    .value = design.value,
-                    .minimum = 0,
-                    .maximum = 100,
-                    .lineStep = 1,
-                    .pageStep = 1,
-                    .liveScroll = true},
+        ControlRow{.kind = ControlKind::StaticText,
+                   .name = "StaticText1",
+                   .left = 20,
+                   .top = 14,
+                   .width = 100,
+                   .height = 20,
+                   .text = design.caption,
+                   .textSize = 13,
+                   .tabIndex = 2},
+        ControlRow{.kind = ControlKind::EditField,
+                   .name = design.fieldName,
+                   .left = design.fieldLeft,
+                   .top = 14,
+                   .width = 50,
+                   .height = 22,
+                   .text = QString::number(design.value),
+                   .textSize = 13,
+                   .tabIndex = 3},
+        ControlRow{.kind = ControlKind::StaticText,
+                   .name = "StaticText2",
+                   .left = design.fieldLeft + 57,
+                   .top = 14,
+                   .width = 20,
+                   .height = 20,
+                   .text = "%",
+                   .textSize = 13,
+                   .tabIndex = 4},
+        ControlRow{.kind = ControlKind::Slider,
+                   .name = design.sliderName,
+                   .left = 20,
+                   .top = 48,
+                   .width = 262,
+                   .height = 16,
+                   .tabIndex = 5,
+                   .acceptFocus = true,
+                   .value = design.value,
+                   .minimum = 0,
+                   .maximum = 100,
+                   .lineStep = 1,
+                   .pageStep = 1,
+                   .liveScroll = true},
     };
     build(window, controls);
     OKButton = find<PushButton>("OKButton");

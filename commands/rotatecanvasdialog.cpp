@@ -1,11 +1,11 @@
 #include "commands/rotatecanvasdialog.h"
 
-#include "app/dialogbuttons.h"
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "platform/controls.h"
+#include "platform/dialogbuttons.h"
 #include "platform/seams.h"
 #include "platform/text.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-const WindowSpec kWindow{
+const WindowLayout kWindow{
     .title = "Rotate Canvas",
     .width = 320,
     .height = 120,
@@ -28,7 +28,7 @@ const WindowSpec kWindow{
 };
 
 // In tab order: OK, Cancel, label, field, CW, CCW.
-std::array<ControlSpec, 6> controlTable() {
+std::array<ControlRow, 6> controlTable() {
     const auto [ok, cancel] = dialogButtons({.defaultName = "PushButton1",
                                              .defaultCaption = "OK",
                                              .defaultLeft = 231,
@@ -39,45 +39,45 @@ std::array<ControlSpec, 6> controlTable() {
     return {
         ok,
         cancel,
-        ControlSpec{.kind = ControlKind::StaticText,
-                    .name = "StaticText1",
-                    .left = 20,
-                    .top = 15,
-                    .width = 55,
-                    .height = 20,
-                    .text = "Angle:",
-                    .textSize = 13,
-                    .tabIndex = 2},
-        ControlSpec{.kind = ControlKind::EditField,
-                    .name = "DegreesField",
-                    .left = 68,
-                    .top = 15,
-                    .width = 60,
-                    .height = 22,
-                    .text = "30",
-                    .textSize = 13,
-                    .tabIndex = 3},
-        ControlSpec{.kind = ControlKind::RadioButton,
-                    .name = "CWRadioButton",
-                    .left = 148,
-                    .top = 15,
-                    .width = 110,
-                    .height = 20,
-                    .text = "Degrees CW",
-                    .textSize = 12,
-                    .tabIndex = 4,
-                    .acceptFocus = true,
-                    .checked = true},
-        ControlSpec{.kind = ControlKind::RadioButton,
-                    .name = "CCWRadioButton",
-                    .left = 148,
-                    .top = 40,
-                    .width = 110,
-                    .height = 20,
-                    .text = "Degrees CCW",
-                    .textSize = 12,
-                    .tabIndex = 5,
-                    .acceptFocus = true},
+        ControlRow{.kind = ControlKind::StaticText,
+                   .name = "StaticText1",
+                   .left = 20,
+                   .top = 15,
+                   .width = 55,
+                   .height = 20,
+                   .text = "Angle:",
+                   .textSize = 13,
+                   .tabIndex = 2},
+        ControlRow{.kind = ControlKind::EditField,
+                   .name = "DegreesField",
+                   .left = 68,
+                   .top = 15,
+                   .width = 60,
+                   .height = 22,
+                   .text = "30",
+                   .textSize = 13,
+                   .tabIndex = 3},
+        ControlRow{.kind = ControlKind::RadioButton,
+                   .name = "CWRadioButton",
+                   .left = 148,
+                   .top = 15,
+                   .width = 110,
+                   .height = 20,
+                   .text = "Degrees CW",
+                   .textSize = 12,
+                   .tabIndex = 4,
+                   .acceptFocus = true,
+                   .checked = true},
+        ControlRow{.kind = ControlKind::RadioButton,
+                   .name = "CCWRadioButton",
+                   .left = 148,
+                   .top = 40,
+                   .width = 110,
+                   .height = 20,
+                   .text = "Degrees CCW",
+                   .textSize = 12,
+                   .tabIndex = 5,
+                   .acceptFocus = true},
     };
 }
 

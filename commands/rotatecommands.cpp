@@ -1,12 +1,12 @@
 // The Rotate Canvas commands: fixed quarter and half turns and turns by any angle.
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
 #include "commands/rotatecanvasdialog.h"
 #include "commands/wholecanvas.h"
 #include "document/paintingwindow.h"
 #include "platform/pictureops.h"
 #include "platform/seams.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <cmath>
 #include <exception>

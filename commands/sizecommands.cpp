@@ -1,5 +1,4 @@
 // Image Size and Canvas Size: the commands that give the whole picture a new size.
-#include "app/tessivarmodule.h"
 #include "commands/canvassizedialog.h"
 #include "commands/imagemath.h"
 #include "commands/imagesizedialog.h"
@@ -7,6 +6,7 @@
 #include "commands/wholecanvas.h"
 #include "document/paintingwindow.h"
 #include "platform/graphics.h"
+#include "session/tessivarmodule.h"
 
 #include <exception>
 

@@ -1,74 +1,74 @@
 #include "commands/sizedialog.h"
 
-#include "app/tessivarmodule.h"
 #include "commands/sizefields.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 using namespace platform;
 
-std::vector<ControlSpec> SizeDialog::sharedControls(int newSizeGroupHeight) {
+std::vector<ControlRow> SizeDialog::sharedControls(int newSizeGroupHeight) {
     // A current-size value beside its row caption.
     auto currentValue = [](const char* name, int top) {
-        return ControlSpec{.kind = ControlKind::StaticText,
-                           .name = name,
-                           .left = 182,
-                           .top = top,
-                           .width = 120,
-                           .height = 20,
-                           .parent = "CurrentSizeGroupBox",
-                           .text = "0 pixels",
-                           .textSize = 13};
+        return ControlRow{.kind = ControlKind::StaticText,
+                          .name = name,
+                          .left = 182,
+                          .top = top,
+                          .width = 120,
+                          .height = 20,
+                          .parent = "CurrentSizeGroupBox",
+                          .text = "0 pixels",
+                          .textSize = 13};
     };
-    std::vector<ControlSpec> controls{
-        ControlSpec{.kind = ControlKind::PushButton,
-                    .name = "PushButton1",
-                    .left = 375,
-                    .top = 15,
-                    .width = 92,
-                    .height = 20,
-                    .text = "OK",
-                    .textSize = 13,
-                    .acceptFocus = true,
-                    .defaultButton = true},
-        ControlSpec{.kind = ControlKind::PushButton,
-                    .name = "PushButton2",
-                    .left = 375,
-                    .top = 47,
-                    .width = 92,
-                    .height = 20,
-                    .text = "Cancel",
-                    .textSize = 13,
-                    .acceptFocus = true,
-                    .cancelButton = true},
-        ControlSpec{.kind = ControlKind::GroupBox,
-                    .name = "CurrentSizeGroupBox",
-                    .left = 20,
-                    .top = 15,
-                    .width = 336,
-                    .height = 86,
-                    .text = "Current Size:",
-                    .textSize = 13},
+    std::vector<ControlRow> controls{
+        ControlRow{.kind = ControlKind::PushButton,
+                   .name = "PushButton1",
+                   .left = 375,
+                   .top = 15,
+                   .width = 92,
+                   .height = 20,
+                   .text = "OK",
+                   .textSize = 13,
+                   .acceptFocus = true,
+                   .defaultButton = true},
+        ControlRow{.kind = ControlKind::PushButton,
+                   .name = "PushButton2",
+                   .left = 375,
+                   .top = 47,
+                   .width = 92,
+                   .height = 20,
+                   .text = "Cancel",
+                   .textSize = 13,
+                   .acceptFocus = true,
+                   .cancelButton = true},
+        ControlRow{.kind = ControlKind::GroupBox,
+                   .name = "CurrentSizeGroupBox",
+                   .left = 20,
+                   .top = 15,
+                   .width = 336,
+                   .height = 86,
+                   .text = "Current Size:",
+                   .textSize = 13},
         commands::sizeRowCaption("StaticText3", "CurrentSizeGroupBox", 56, 47, "Width:"),
         currentValue("StaticText1", 47),
         commands::sizeRowCaption("StaticText4", "CurrentSizeGroupBox", 56, 69, "Height:"),
         currentValue("StaticText2", 69),
-        ControlSpec{.kind = ControlKind::GroupBox,
-                    .name = "NewSizeGroupBox",
-                    .left = 20,
-                    .top = 113,
-                    .width = 336,
-                    .height = newSizeGroupHeight,
-                    .text = "New Size:",
-                    .textSize = 13},
+        ControlRow{.kind = ControlKind::GroupBox,
+                   .name = "NewSizeGroupBox",
+                   .left = 20,
+                   .top = 113,
+                   .width = 336,
+                   .height = newSizeGroupHeight,
+                   .text = "New Size:",
+                   .textSize = 13},
     };
     const auto rows = commands::newSizeRows({.left = 56, .widthTop = 145, .heightTop = 175});
     controls.insert(controls.end(), rows.begin(), rows.end());
     return controls;
 }
 
-void SizeDialog::buildSizeDialog(const WindowSpec& window, const std::vector<ControlSpec>& controls) {
+void SizeDialog::buildSizeDialog(const WindowLayout& window, const std::vector<ControlRow>& controls) {
     build(window, controls);
     PushButton1 = find<PushButton>("PushButton1");
     PushButton2 = find<PushButton>("PushButton2");

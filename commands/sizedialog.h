@@ -41,10 +41,10 @@ protected:
     SizeDialog() = default;
 
     // The controls both dialogs have, for a new-size group of that height.
-    static std::vector<platform::ControlSpec> sharedControls(int newSizeGroupHeight);
+    static std::vector<platform::ControlRow> sharedControls(int newSizeGroupHeight);
     // Builds the window and finds the shared controls.
-    void buildSizeDialog(const platform::WindowSpec& window,
-                         const std::vector<platform::ControlSpec>& controls);
+    void buildSizeDialog(const platform::WindowLayout& window,
+                         const std::vector<platform::ControlRow>& controls);
     void bindEvents() override;
 
     void updateNewSizeCaption();

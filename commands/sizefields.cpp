@@ -1,17 +1,17 @@
 #include "commands/sizefields.h"
 
-#include "app/tessivarmodule.h"
 #include "commands/imagemath.h"
 #include "platform/controls.h"
 #include "platform/seams.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 using namespace platform;
 
 namespace commands {
 
-ControlSpec sizeRowCaption(const QString& name, const QString& parent, int left, int top,
-                           const QString& text) {
+ControlRow sizeRowCaption(const QString& name, const QString& parent, int left, int top,
+                          const QString& text) {
     return {.kind = ControlKind::StaticText,
             .name = name,
             .left = left,
@@ -24,30 +24,30 @@ ControlSpec sizeRowCaption(const QString& name, const QString& parent, int left,
             .align = TextAlign::Right};
 }
 
-std::array<ControlSpec, 6> newSizeRows(const NewSizeRows& rows) {
+std::array<ControlRow, 6> newSizeRows(const NewSizeRows& rows) {
     const QString group = QStringLiteral("NewSizeGroupBox");
     auto field = [&](const char* name, int top, int tabIndex) {
-        return ControlSpec{.kind = ControlKind::EditField,
-                           .name = name,
-                           .left = rows.left + 126,
-                           .top = top,
-                           .width = 60,
-                           .height = 22,
-                           .parent = group,
-                           .textSize = 12,
-                           .tabIndex = tabIndex,
-                           .maxLength = 5};
+        return ControlRow{.kind = ControlKind::EditField,
+                          .name = name,
+                          .left = rows.left + 126,
+                          .top = top,
+                          .width = 60,
+                          .height = 22,
+                          .parent = group,
+                          .textSize = 12,
+                          .tabIndex = tabIndex,
+                          .maxLength = 5};
     };
     auto unit = [&](const char* name, int top) {
-        return ControlSpec{.kind = ControlKind::StaticText,
-                           .name = name,
-                           .left = rows.left + 192,
-                           .top = top,
-                           .width = rows.unitWidth,
-                           .height = 20,
-                           .parent = group,
-                           .text = "Pixels",
-                           .textSize = 13};
+        return ControlRow{.kind = ControlKind::StaticText,
+                          .name = name,
+                          .left = rows.left + 192,
+                          .top = top,
+                          .width = rows.unitWidth,
+                          .height = 20,
+                          .parent = group,
+                          .text = "Pixels",
+                          .textSize = 13};
     };
     return {
         sizeRowCaption("StaticText7", group, rows.left, rows.widthTop, "Width:"),

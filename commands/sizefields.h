@@ -18,8 +18,8 @@ class GroupBox;
 namespace commands {
 
 // The right-aligned caption that starts a row of a size group ("Width:", "Anchor:").
-platform::ControlSpec sizeRowCaption(const QString& name, const QString& parent, int left, int top,
-                                     const QString& text);
+platform::ControlRow sizeRowCaption(const QString& name, const QString& parent, int left, int top,
+                                    const QString& text);
 
 // The width and height rows of the group "NewSizeGroupBox": in each a right-aligned caption, the
 // field for up to five digits (NewWidthEditField, NewHeightEditField) and the "Pixels" unit after it.
@@ -32,7 +32,7 @@ struct NewSizeRows {
     int heightTabIndex = -1;
 };
 // The six layout rows: caption, field and unit of the width, then of the height.
-std::array<platform::ControlSpec, 6> newSizeRows(const NewSizeRows& rows);
+std::array<platform::ControlRow, 6> newSizeRows(const NewSizeRows& rows);
 
 // Captions the group "New Size: " and the data size of the typed width x height.
 void showNewSize(platform::GroupBox& group, const platform::EditField& width,

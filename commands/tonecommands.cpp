@@ -1,11 +1,11 @@
 // Brightness and Fade: the commands that preview live on the document picture.
-#include "app/tessivarmodule.h"
 #include "commands/brightnessdialog.h"
 #include "commands/fadedialog.h"
 #include "commands/livepreview.h"
 #include "document/paintingwindow.h"
 #include "platform/cursor.h"
 #include "platform/menudispatch.h"
+#include "session/tessivarmodule.h"
 
 #include <exception>
 

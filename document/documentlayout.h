@@ -8,8 +8,8 @@
 // creation order.
 namespace documentlayout {
 
-const platform::WindowSpec& windowSpec();
-std::span<const platform::ControlSpec> controls();
+const platform::WindowLayout& windowLayout();
+std::span<const platform::ControlRow> controls();
 
 // The window is this much wider and taller than its canvas.
 inline constexpr int kChromeWidth = 73;

@@ -1,8 +1,8 @@
 // The undo history: snapshots of the document, appending them, and Undo and Redo.
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "document/historystate.h"
 #include "document/paintingwindow.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include "platform/graphics.h"
 #include "platform/menudispatch.h"

@@ -16,7 +16,7 @@ constexpr Color kLineGrey = RGB(128, 128, 128);
 constexpr Color kSeparatorGrey = RGB(170, 170, 170);
 
 // A tool's button, described by the key that chooses the tool ("" when no key does).
-ControlSpec toolButton(const char* name, int left, int width, int tab, const char* tool, const char* keys) {
+ControlRow toolButton(const char* name, int left, int width, int tab, const char* tool, const char* keys) {
     return {.kind = ControlKind::Canvas,
             .name = name,
             .left = left,
@@ -29,13 +29,13 @@ ControlSpec toolButton(const char* name, int left, int width, int tab, const cha
             .accessibleRole = AccessibleRole::ToggleButton};
 }
 
-ControlSpec line(const char* name, int x1, int y1, int x2, int y2, Color color) {
+ControlRow line(const char* name, int x1, int y1, int x2, int y2, Color color) {
     return {
         .kind = ControlKind::Line, .name = name, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .lineColor = color};
 }
 
-ControlSpec scrollBar(const char* name, int left, int top, int width, int height, unsigned locks, int tab,
-                      const char* accessible) {
+ControlRow scrollBar(const char* name, int left, int top, int width, int height, unsigned locks, int tab,
+                     const char* accessible) {
     return {.kind = ControlKind::ScrollBar,
             .name = name,
             .left = left,
@@ -53,8 +53,8 @@ ControlSpec scrollBar(const char* name, int left, int top, int width, int height
             .accessibleName = accessible};
 }
 
-ControlSpec label(const char* name, int left, int top, int width, unsigned locks, int tab, const char* text,
-                  TextAlign align, const char* parent = "") {
+ControlRow label(const char* name, int left, int top, int width, unsigned locks, int tab, const char* text,
+                 TextAlign align, const char* parent = "") {
     return {.kind = ControlKind::StaticText,
             .name = name,
             .left = left,
@@ -70,7 +70,7 @@ ControlSpec label(const char* name, int left, int top, int width, unsigned locks
             .tabIndex = tab};
 }
 
-ControlSpec checkBox(const char* name, int left, int width, int tab, const char* caption) {
+ControlRow checkBox(const char* name, int left, int width, int tab, const char* caption) {
     return {.kind = ControlKind::CheckBox,
             .name = name,
             .left = left,
@@ -83,39 +83,39 @@ ControlSpec checkBox(const char* name, int left, int width, int tab, const char*
             .checked = false};
 }
 
-ControlSpec timer(const char* name) {
+ControlRow timer(const char* name) {
     return {.kind = ControlKind::Timer, .name = name, .mode = TimerMode::Multiple, .period = 10};
 }
 
-ControlSpec contextualMenu(const char* name) {
+ControlRow contextualMenu(const char* name) {
     return {.kind = ControlKind::ContextualMenu, .name = name};
 }
 
 } // namespace
 
-const WindowSpec& windowSpec() {
-    static const WindowSpec spec{.title = {},
-                                 .width = 719,
-                                 .height = 471,
-                                 .minWidth = 300,
-                                 .minHeight = 100,
-                                 .maxWidth = 1040,
-                                 .maxHeight = 816,
-                                 .frame = FrameKind::Document,
-                                 .placement = Placement::Default,
-                                 .resizable = true,
-                                 .closeButton = true,
-                                 .minimizeButton = true,
-                                 .maximizeButton = true,
-                                 .hasBackColor = true,
-                                 .backColor = RGB(237, 237, 237),
-                                 .showsMenuBar = true,
-                                 .visible = true};
+const WindowLayout& windowLayout() {
+    static const WindowLayout spec{.title = {},
+                                   .width = 719,
+                                   .height = 471,
+                                   .minWidth = 300,
+                                   .minHeight = 100,
+                                   .maxWidth = 1040,
+                                   .maxHeight = 816,
+                                   .frame = FrameKind::Document,
+                                   .placement = Placement::Default,
+                                   .resizable = true,
+                                   .closeButton = true,
+                                   .minimizeButton = true,
+                                   .maximizeButton = true,
+                                   .hasBackColor = true,
+                                   .backColor = RGB(237, 237, 237),
+                                   .showsMenuBar = true,
+                                   .visible = true};
     return spec;
 }
 
-std::span<const ControlSpec> controls() {
-    static const std::vector<ControlSpec> table{
+std::span<const ControlRow> controls() {
+    static const std::vector<ControlRow> table{
         {.kind = ControlKind::Canvas,
          .name = "Canvas1",
          .left = 58,
@@ -197,7 +197,7 @@ PaintingWindow::PaintingWindow() {
 }
 
 void PaintingWindow::layout() {
-    build(documentlayout::windowSpec(), documentlayout::controls());
+    build(documentlayout::windowLayout(), documentlayout::controls());
     using namespace platform;
     Canvas1 = find<Canvas>("Canvas1");
     ZoomContextualMenu = find<ContextualMenu>("ZoomContextualMenu");

@@ -1,9 +1,9 @@
 // Opening, activating and closing a document window, and installing its picture.
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 
 #include "platform/application.h"
 #include "platform/canvas.h"

@@ -1,9 +1,9 @@
 // The document window's menu handlers and its menu enabling.
-#include "app/menubar1.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/menuenabling.h"
 #include "document/paintingwindow.h"
+#include "session/menubar1.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 
 #include "platform/clipboard.h"
 

@@ -1,9 +1,9 @@
 // Scrolling and window sizing: the scroll offsets, the scroll bars' ranges, the window's size
 // limits from its screen, fitting the window to the picture, and the Window menu's Zoom and
 // Minimize.
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "document/viewgeometry.h"
+#include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
 #include "platform/line.h"

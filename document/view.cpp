@@ -1,8 +1,8 @@
 // The canvas view: the picture at the current zoom and scroll position, the bands and frame
 // around a centred picture, the quick redraw of a stroke, and the information line.
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "document/viewgeometry.h"
+#include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
 #include "platform/graphics.h"

@@ -1,10 +1,10 @@
 // Zoom: the one operation that changes the zoom, the steps along the ladder, the zoom pop-up in
 // the lower-left corner and the Edit menu's Zoom In and Zoom Out.
-#include "app/tessivarmodule.h"
 #include "document/documentlayout.h"
 #include "document/paintingwindow.h"
 #include "document/viewgeometry.h"
 #include "document/zoomladder.h"
+#include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
 #include "platform/contextualmenu.h"

@@ -1,6 +1,5 @@
 #include "files/exportwindow.h"
 
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "files/busycursor.h"
 #include "files/documentfiles.h"
@@ -8,13 +7,14 @@
 #include "files/pictureformats.h"
 #include "platform/controls.h"
 #include "platform/seams.h"
+#include "session/tessivarmodule.h"
 
 #include <array>
 
 namespace {
 
 using platform::ControlKind;
-using platform::ControlSpec;
+using platform::ControlRow;
 
 // One row per format, in the order the radio buttons are read.
 struct ExportFormat {
@@ -32,7 +32,7 @@ const std::array<ExportFormat, 4> kFormats{{
     {&ExportWindow::PICTRadioButton, "PICT", "image/pict", ".pict", files::SaveFormat::Pict},
 }};
 
-ControlSpec radioButton(const char* name, int top, const char* caption, int tabIndex, bool checked) {
+ControlRow radioButton(const char* name, int top, const char* caption, int tabIndex, bool checked) {
     return {.kind = ControlKind::RadioButton,
             .name = name,
             .left = 20,
@@ -46,7 +46,7 @@ ControlSpec radioButton(const char* name, int top, const char* caption, int tabI
             .checked = checked};
 }
 
-ControlSpec description(const char* name, int top, const char* text) {
+ControlRow description(const char* name, int top, const char* text) {
     return {.kind = ControlKind::StaticText,
             .name = name,
             .left = 41,
@@ -57,7 +57,7 @@ ControlSpec description(const char* name, int top, const char* text) {
             .textSize = 11};
 }
 
-ControlSpec pushButton(const char* name, int left, const char* caption, int tabIndex, bool isDefault) {
+ControlRow pushButton(const char* name, int left, const char* caption, int tabIndex, bool isDefault) {
     return {.kind = ControlKind::PushButton,
             .name = name,
             .left = left,
@@ -72,8 +72,8 @@ ControlSpec pushButton(const char* name, int left, const char* caption, int tabI
             .cancelButton = !isDefault};
 }
 
-const std::array<ControlSpec, 12>& controlTable() {
-    static const std::array<ControlSpec, 12> table{{
+const std::array<ControlRow, 12>& controlTable() {
+    static const std::array<ControlRow, 12> table{{
         {.kind = ControlKind::StaticText,
          .name = "StaticText1",
          .left = 20,
@@ -112,7 +112,7 @@ bool exportPicture(const PaintingWindow& window, files::SaveFormat format, const
 } // namespace
 
 void ExportWindow::layout() {
-    platform::WindowSpec spec;
+    platform::WindowLayout spec;
     spec.title = QStringLiteral("Export");
     spec.width = kWidth;
     spec.height = kHeight;

@@ -1,11 +1,11 @@
 #include "app/app.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "files/busycursor.h"
 #include "files/documentfiles.h"
 #include "files/filetypes.h"
 #include "platform/seams.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 
 namespace files {
 

@@ -1,12 +1,12 @@
 #include "files/printing.h"
 
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "files/documentfiles.h"
 #include "files/pictureformats.h"
 #include "platform/picture.h"
 #include "platform/seams.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -51,7 +51,7 @@ bool PaintingWindow::_FilePageSetup_Action() {
     try {
         if (!TessivarModule::myPrinterSetup)
             TessivarModule::myPrinterSetup.emplace();
-        files::PrinterSetup& setup = *TessivarModule::myPrinterSetup;
+        platform::PrinterSetup& setup = *TessivarModule::myPrinterSetup;
         if (!TessivarModule::myPrinterSetupSettings.isEmpty())
             setup.setSetupString(TessivarModule::myPrinterSetupSettings);
         if (setup.pageSetupDialog())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/printersetup.h"
+#include "platform/printersetup.h"
 
 #include <QRect>
 
@@ -15,7 +15,7 @@ class Picture;
 // The page setup shared by every document window for the run, made by the first Page Setup or
 // Print (its confirmed settings text is myPrinterSetupSettings in tessivarmodule.h).
 namespace TessivarModule {
-inline std::optional<files::PrinterSetup> myPrinterSetup;
+inline std::optional<platform::PrinterSetup> myPrinterSetup;
 } // namespace TessivarModule
 
 namespace files {

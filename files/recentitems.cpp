@@ -1,11 +1,11 @@
 #include "files/recentitems.h"
 
 #include "app/app.h"
-#include "app/menubar1.h"
-#include "app/preferencesmodule.h"
 #include "files/documentfiles.h"
 #include "platform/folderitem.h"
 #include "platform/seams.h"
+#include "session/menubar1.h"
+#include "session/preferencesmodule.h"
 
 #include <algorithm>
 

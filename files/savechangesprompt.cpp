@@ -1,10 +1,10 @@
 #include "files/savechangesprompt.h"
 
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 #include <array>
 
@@ -13,9 +13,9 @@ namespace {
 const QString kQuestion = QStringLiteral("Do you want to save changes to this document before closing?");
 
 using platform::ControlKind;
-using platform::ControlSpec;
+using platform::ControlRow;
 
-std::array<ControlSpec, 6> controlTable(const std::array<ControlSpec, 2>& answerButtons) {
+std::array<ControlRow, 6> controlTable(const std::array<ControlRow, 2>& answerButtons) {
     return {{
         {.kind = ControlKind::Canvas,
          .name = "Canvas1",
@@ -61,7 +61,7 @@ std::array<ControlSpec, 6> controlTable(const std::array<ControlSpec, 2>& answer
 } // namespace
 
 void SaveChangesWindow::layout() {
-    platform::WindowSpec spec;
+    platform::WindowLayout spec;
     spec.title = QString();
     spec.width = kWidth;
     spec.height = kHeight;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/questiondialog.h"
 #include "document/savechangesprompt.h" // showSaveChangesPrompt
+#include "platform/questiondialog.h"
 
 #include <QString>
 

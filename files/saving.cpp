@@ -1,6 +1,3 @@
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "files/busycursor.h"
 #include "files/documentfiles.h"
@@ -8,6 +5,9 @@
 #include "files/pictureformats.h"
 #include "platform/menudispatch.h"
 #include "platform/seams.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 
 namespace {
 

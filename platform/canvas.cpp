@@ -92,7 +92,7 @@ private:
     Canvas* canvas_;
 };
 
-Canvas::Canvas(Window& window, const ControlSpec& spec) : Control(window, spec) {
+Canvas::Canvas(Window& window, const ControlRow& spec) : Control(window, spec) {
     canvasWidget_ = new CanvasWidget(*this);
     repeat_ = new QTimer(this);
     repeat_->setInterval(kDragRepeatMs);

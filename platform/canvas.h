@@ -23,7 +23,7 @@ class CanvasWidget;
 class Canvas : public Control {
     Q_OBJECT
 public:
-    Canvas(Window& window, const ControlSpec& spec);
+    Canvas(Window& window, const ControlRow& spec);
     ~Canvas() override;
 
     // The drawing context of the backing picture (made first if needed). Its state (colour, pen,

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-CheckBox::CheckBox(Window& window, const ControlSpec& spec)
+CheckBox::CheckBox(Window& window, const ControlRow& spec)
     : Control(window, spec), box_(new QCheckBox(spec.text)) {
     box_->setChecked(spec.checked);
     attachWidget(box_);

@@ -12,7 +12,7 @@ namespace platform {
 class CheckBox : public Control {
     Q_OBJECT
 public:
-    CheckBox(Window& window, const ControlSpec& spec);
+    CheckBox(Window& window, const ControlRow& spec);
 
     bool value() const;
     void setValue(bool value);

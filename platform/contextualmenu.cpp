@@ -7,7 +7,7 @@
 
 namespace platform {
 
-ContextualMenu::ContextualMenu(Window& window, const ControlSpec& spec)
+ContextualMenu::ContextualMenu(Window& window, const ControlRow& spec)
     : Control(window, spec), rows_(spec.rows) {}
 
 void ContextualMenu::addRow(const QString& text) {

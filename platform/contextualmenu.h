@@ -13,7 +13,7 @@ namespace platform {
 class ContextualMenu : public Control {
     Q_OBJECT
 public:
-    ContextualMenu(Window& window, const ControlSpec& spec);
+    ContextualMenu(Window& window, const ControlRow& spec);
 
     void addRow(const QString& text);
     void deleteAllRows();

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-Control::Control(Window& window, const ControlSpec& spec)
+Control::Control(Window& window, const ControlRow& spec)
     : QObject(&window), window_(window), spec_(spec), kind_(spec.kind), name_(spec.name),
       bounds_(spec.left, spec.top, std::max(0, spec.width), std::max(0, spec.height)), designBounds_(bounds_),
       designWindow_(window.width(), window.height()), locks_(spec.locks), enabled_(spec.enabled),

@@ -64,7 +64,7 @@ public:
     std::function<void()> open;
 
 protected:
-    Control(Window& window, const ControlSpec& spec);
+    Control(Window& window, const ControlRow& spec);
     // Adopts the widget (parented by the window to the content area or to the parent control),
     // applies geometry, enabled, visible, font and accessible name.
     void attachWidget(QWidget* widget);
@@ -76,7 +76,7 @@ protected:
     void placeWidget(QWidget* widget, const QRect& bounds) const;
     // Design-time font: textSize pixels (0: system), bold.
     void applyFont(QWidget* widget) const;
-    const ControlSpec& spec() const { return spec_; }
+    const ControlRow& spec() const { return spec_; }
     // A control named by its text keeps its accessible name in step with it.
     void updateAccessibleText(const QString& text);
 
@@ -88,7 +88,7 @@ private:
     void setBoundsInternal(const QRect& bounds);
 
     Window& window_;
-    ControlSpec spec_;
+    ControlRow spec_;
     ControlKind kind_;
     QString name_;
     QRect bounds_;

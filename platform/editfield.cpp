@@ -25,7 +25,7 @@ public:
     qsizetype lastLength = 0; // of the text before the edit being validated
 };
 
-EditField::EditField(Window& window, const ControlSpec& spec)
+EditField::EditField(Window& window, const ControlRow& spec)
     : Control(window, spec), edit_(new QLineEdit),
       limit_(new LengthLimit(edit_, std::max(0, spec.maxLength))) {
     edit_->setText(spec.text);

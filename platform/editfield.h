@@ -16,7 +16,7 @@ class LengthLimit;
 class EditField : public Control {
     Q_OBJECT
 public:
-    EditField(Window& window, const ControlSpec& spec);
+    EditField(Window& window, const ControlRow& spec);
 
     QString text() const;
     void setText(const QString& text);

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-GroupBox::GroupBox(Window& window, const ControlSpec& spec)
+GroupBox::GroupBox(Window& window, const ControlRow& spec)
     : Control(window, spec), box_(new QGroupBox(spec.text)) {
     attachWidget(box_);
 }

@@ -9,7 +9,7 @@ namespace platform {
 class GroupBox : public Control {
     Q_OBJECT
 public:
-    GroupBox(Window& window, const ControlSpec& spec);
+    GroupBox(Window& window, const ControlRow& spec);
 
     QString caption() const;
     void setCaption(const QString& caption);

@@ -53,7 +53,7 @@ enum class AccessibleRole {
 // One row of a window's layout table: the design-time properties of one control. Plain data, meant
 // for designated initialisers (keep the member order when writing a table). Positions and sizes are
 // window content coordinates, also for a control nested in another (parent).
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind = ControlKind::Canvas;
     QString name{};
     int left = 0;
@@ -116,7 +116,7 @@ enum class FrameKind {
 enum class Placement { Default, CenteredOnScreen, CenteredOnParent };
 
 // The design-time properties of a window. Sizes are content sizes: a menu bar lies outside them.
-struct WindowSpec {
+struct WindowLayout {
     QString title{};
     int width = 300;
     int height = 200;

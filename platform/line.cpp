@@ -40,7 +40,7 @@ private:
     Line* line_;
 };
 
-Line::Line(Window& window, const ControlSpec& spec)
+Line::Line(Window& window, const ControlRow& spec)
     : Control(window, spec), lineWidget_(new LineWidget(*this)), x1_(spec.x1), y1_(spec.y1), x2_(spec.x2),
       y2_(spec.y2), color_(spec.lineColor), borderWidth_(std::max(1, spec.borderWidth)) {
     attachWidget(lineWidget_);
@@ -80,7 +80,7 @@ void Line::setBorderWidth(int width) {
     placeLine();
 }
 
-Separator::Separator(Window& window, const ControlSpec& spec) : Control(window, spec) {
+Separator::Separator(Window& window, const ControlRow& spec) : Control(window, spec) {
     auto* frame = new QFrame;
     frame->setFrameShape(spec.height > spec.width ? QFrame::VLine : QFrame::HLine);
     frame->setFrameShadow(QFrame::Sunken);

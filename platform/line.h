@@ -10,7 +10,7 @@ class LineWidget;
 class Line : public Control {
     Q_OBJECT
 public:
-    Line(Window& window, const ControlSpec& spec);
+    Line(Window& window, const ControlRow& spec);
     ~Line() override;
 
     int x1() const { return x1_; }
@@ -43,7 +43,7 @@ private:
 class Separator : public Control {
     Q_OBJECT
 public:
-    Separator(Window& window, const ControlSpec& spec);
+    Separator(Window& window, const ControlRow& spec);
 };
 
 } // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-PopupMenu::PopupMenu(Window& window, const ControlSpec& spec) : Control(window, spec), combo_(new QComboBox) {
+PopupMenu::PopupMenu(Window& window, const ControlRow& spec) : Control(window, spec), combo_(new QComboBox) {
     combo_->addItems(spec.rows);
     index_ = spec.listIndex >= 0 && spec.listIndex < spec.rows.size() ? spec.listIndex : -1;
     combo_->setCurrentIndex(index_);

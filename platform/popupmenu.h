@@ -13,7 +13,7 @@ namespace platform {
 class PopupMenu : public Control {
     Q_OBJECT
 public:
-    PopupMenu(Window& window, const ControlSpec& spec);
+    PopupMenu(Window& window, const ControlRow& spec);
 
     void addRow(const QString& text);
     void deleteAllRows();

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-PushButton::PushButton(Window& window, const ControlSpec& spec)
+PushButton::PushButton(Window& window, const ControlRow& spec)
     : Control(window, spec), button_(new QPushButton(spec.text)), default_(spec.defaultButton),
       cancel_(spec.cancelButton) {
     // Return and Escape are the window's to route, to the default and cancel buttons.

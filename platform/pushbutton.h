@@ -11,7 +11,7 @@ namespace platform {
 class PushButton : public Control {
     Q_OBJECT
 public:
-    PushButton(Window& window, const ControlSpec& spec);
+    PushButton(Window& window, const ControlRow& spec);
 
     QString caption() const;
     void setCaption(const QString& caption);

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-RadioButton::RadioButton(Window& window, const ControlSpec& spec)
+RadioButton::RadioButton(Window& window, const ControlRow& spec)
     : Control(window, spec), button_(new QRadioButton(spec.text)) {
     button_->setAutoExclusive(true);
     button_->setChecked(spec.checked);

@@ -13,7 +13,7 @@ namespace platform {
 class RadioButton : public Control {
     Q_OBJECT
 public:
-    RadioButton(Window& window, const ControlSpec& spec);
+    RadioButton(Window& window, const ControlRow& spec);
 
     bool value() const;
     void setValue(bool value);

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-ScrollBar::ScrollBar(Window& window, const ControlSpec& spec)
+ScrollBar::ScrollBar(Window& window, const ControlRow& spec)
     : Control(window, spec), bar_(new QScrollBar(spec.height > spec.width ? Qt::Vertical : Qt::Horizontal)),
       reported_(0) {
     bar_->setRange(spec.minimum, std::max(spec.minimum, spec.maximum));

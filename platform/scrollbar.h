@@ -14,7 +14,7 @@ namespace platform {
 class ScrollBar : public Control {
     Q_OBJECT
 public:
-    ScrollBar(Window& window, const ControlSpec& spec);
+    ScrollBar(Window& window, const ControlRow& spec);
 
     int value() const;
     void setValue(int value);

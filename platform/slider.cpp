@@ -6,7 +6,7 @@
 
 namespace platform {
 
-Slider::Slider(Window& window, const ControlSpec& spec)
+Slider::Slider(Window& window, const ControlRow& spec)
     : Control(window, spec), slider_(new QSlider(spec.height > spec.width ? Qt::Vertical : Qt::Horizontal)),
       reported_(0) {
     slider_->setRange(spec.minimum, std::max(spec.minimum, spec.maximum));

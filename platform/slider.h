@@ -13,7 +13,7 @@ namespace platform {
 class Slider : public Control {
     Q_OBJECT
 public:
-    Slider(Window& window, const ControlSpec& spec);
+    Slider(Window& window, const ControlRow& spec);
 
     int value() const;
     void setValue(int value);

@@ -29,7 +29,7 @@ QString displayed(const QString& text) {
 
 } // namespace
 
-StaticText::StaticText(Window& window, const ControlSpec& spec)
+StaticText::StaticText(Window& window, const ControlRow& spec)
     : Control(window, spec), label_(new QLabel), text_(spec.text), align_(spec.align), color_(spec.textColor),
       multiline_(spec.multiline) {
     label_->setTextFormat(Qt::PlainText);

@@ -11,7 +11,7 @@ namespace platform {
 class StaticText : public Control {
     Q_OBJECT
 public:
-    StaticText(Window& window, const ControlSpec& spec);
+    StaticText(Window& window, const ControlRow& spec);
 
     QString text() const { return text_; }
     void setText(const QString& text);

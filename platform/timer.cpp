@@ -9,7 +9,7 @@
 
 namespace platform {
 
-Timer::Timer(Window& window, const ControlSpec& spec)
+Timer::Timer(Window& window, const ControlRow& spec)
     : Control(window, spec), timer_(new QTimer(this)), mode_(spec.mode), period_(std::max(1, spec.period)) {
     connect(timer_, &QTimer::timeout, this, &Timer::fire);
     restart();

@@ -14,7 +14,7 @@ namespace platform {
 class Timer : public Control {
     Q_OBJECT
 public:
-    Timer(Window& window, const ControlSpec& spec);
+    Timer(Window& window, const ControlRow& spec);
 
     TimerMode mode() const { return mode_; }
     void setMode(TimerMode mode);

@@ -90,7 +90,7 @@ private:
     Window* window_;
 };
 
-Qt::WindowFlags flagsFor(const WindowSpec& spec) {
+Qt::WindowFlags flagsFor(const WindowLayout& spec) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint;
     switch (spec.frame) {
     case FrameKind::Document:
@@ -225,7 +225,7 @@ void Window::construct() {
     WindowList::changed();
 }
 
-void Window::build(const WindowSpec& spec, std::span<const ControlSpec> controls) {
+void Window::build(const WindowLayout& spec, std::span<const ControlRow> controls) {
     spec_ = spec;
     minSize_ = QSize(spec.minWidth, spec.minHeight);
     maxSize_ = QSize(spec.maxWidth, spec.maxHeight);
@@ -249,7 +249,7 @@ void Window::build(const WindowSpec& spec, std::span<const ControlSpec> controls
     geometry_ = content;
     applyFrameGeometry();
 
-    for (const ControlSpec& control : controls)
+    for (const ControlRow& control : controls)
         addControl(control);
 
     // Keyboard focus order among the controls that take focus.
@@ -267,7 +267,7 @@ void Window::build(const WindowSpec& spec, std::span<const ControlSpec> controls
     accessibility::nameByLabels(controls_);
 }
 
-Control* Window::addControl(const ControlSpec& spec) {
+Control* Window::addControl(const ControlRow& spec) {
     if (control(spec.name))
         qWarning("Window: a second control named %s", qPrintable(spec.name));
     Control* control = nullptr;

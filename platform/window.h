@@ -168,9 +168,9 @@ protected:
     Window();
 
     // Applies the window spec and builds the controls from the table, in order.
-    void build(const WindowSpec& spec, std::span<const ControlSpec> controls);
+    void build(const WindowLayout& spec, std::span<const ControlRow> controls);
     // Builds one more control (layout() may call it after build()).
-    Control* addControl(const ControlSpec& spec);
+    Control* addControl(const ControlRow& spec);
 
     virtual void layout() = 0;   // build(...) and look up the controls
     virtual void bindEvents() {} // set the controls' event members
@@ -205,7 +205,7 @@ private:
     friend class WindowList;
 
     void construct();
-    void applySpec();
+    void applyLayout();
     void applyFrameGeometry();
     void layoutFrame();
     void frameResized();
@@ -220,7 +220,7 @@ private:
     void focusFirstField();
     void runModalShowing(Window* parent);
 
-    WindowSpec spec_;
+    WindowLayout spec_;
     std::unique_ptr<WindowFrame> frame_;
     QWidget* content_ = nullptr;
     std::vector<Control*> controls_;

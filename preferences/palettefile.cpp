@@ -1,7 +1,5 @@
 #include "preferences/palettefile.h"
 
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "codecs/pict.h"
 #include "document/paintingwindow.h"
 #include "platform/atomicfile.h"
@@ -9,6 +7,8 @@
 #include "platform/seams.h"
 #include "platform/window.h"
 #include "preferences/backupcopy.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 namespace PreferencesModule {
 

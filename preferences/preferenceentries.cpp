@@ -1,7 +1,7 @@
 #include "preferences/preferenceentries.h"
 
-#include "app/preferencesmodule.h"
 #include "platform/text.h"
+#include "session/preferencesmodule.h"
 
 #include <array>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "preferences/preferencesfile.h"
 
-#include "app/preferencesmodule.h"
 #include "platform/folderitem.h"
 #include "platform/seams.h"
 #include "preferences/backupcopy.h"
 #include "preferences/palettefile.h"
 #include "preferences/preferencestext.h"
+#include "session/preferencesmodule.h"
 
 namespace PreferencesModule {
 

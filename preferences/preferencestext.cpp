@@ -1,8 +1,8 @@
 #include "preferences/preferencestext.h"
 
-#include "app/preferencesmodule.h"
 #include "platform/text.h"
 #include "preferences/preferenceentries.h"
+#include "session/preferencesmodule.h"
 
 #include "tessivar_version.h"
 

@@ -1,13 +1,13 @@
 #include "preferences/preferenceswindow.h"
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "platform/controls.h"
 #include "platform/seams.h"
 #include "platform/text.h"
 #include "preferences/palettefile.h"
 #include "preferences/preferenceswindowclass.h"
 #include "preferences/resetcolorpalettedialog.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 

@@ -5,14 +5,14 @@
 namespace {
 
 using platform::ControlKind;
-using platform::ControlSpec;
+using platform::ControlRow;
 using platform::TextAlign;
 
 const QString kPngDescription =
     QStringLiteral("The selected option creates a cross-platform PNG image file with non-lossy compression.");
 
-platform::WindowSpec windowSpec() {
-    platform::WindowSpec spec;
+platform::WindowLayout windowLayout() {
+    platform::WindowLayout spec;
     spec.title = "Preferences";
     spec.width = 410;
     spec.height = 350;
@@ -26,8 +26,8 @@ platform::WindowSpec windowSpec() {
     return spec;
 }
 
-ControlSpec label(const char* name, int left, int top, int width, int height, const QString& text, int size,
-                  TextAlign align = TextAlign::Left, bool enabled = true, bool multiline = false) {
+ControlRow label(const char* name, int left, int top, int width, int height, const QString& text, int size,
+                 TextAlign align = TextAlign::Left, bool enabled = true, bool multiline = false) {
     return {.kind = ControlKind::StaticText,
             .name = name,
             .left = left,
@@ -41,7 +41,7 @@ ControlSpec label(const char* name, int left, int top, int width, int height, co
             .enabled = enabled};
 }
 
-ControlSpec field(const char* name, int left, int top, const QString& text, int size, bool enabled, int tab) {
+ControlRow field(const char* name, int left, int top, const QString& text, int size, bool enabled, int tab) {
     return {.kind = ControlKind::EditField,
             .name = name,
             .left = left,
@@ -56,12 +56,12 @@ ControlSpec field(const char* name, int left, int top, const QString& text, int 
             .maxLength = 5};
 }
 
-ControlSpec separator(const char* name, int top) {
+ControlRow separator(const char* name, int top) {
     return {.kind = ControlKind::Separator, .name = name, .left = -5, .top = top, .width = 450, .height = 4};
 }
 
-const std::vector<ControlSpec>& controlTable() {
-    static const std::vector<ControlSpec> table{
+const std::vector<ControlRow>& controlTable() {
+    static const std::vector<ControlRow> table{
         label("StaticText1", 23, 14, 170, 20, "Maximum History States:", 13),
         field("EditField1", 195, 14, "100", 13, true, 0),
         separator("Separator2", 49),
@@ -117,7 +117,7 @@ const std::vector<ControlSpec>& controlTable() {
 } // namespace
 
 void PreferencesWindow::layout() {
-    build(windowSpec(), controlTable());
+    build(windowLayout(), controlTable());
     EditField1 = find<platform::EditField>("EditField1");
     CreateNewDocumentAtStartupCheckBox = find<platform::CheckBox>("CreateNewDocumentAtStartupCheckBox");
     NewImageSizeText = find<platform::StaticText>("NewImageSizeText");

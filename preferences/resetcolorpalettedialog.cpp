@@ -1,7 +1,7 @@
 #include "preferences/resetcolorpalettedialog.h"
 
-#include "app/tessivarmodule.h"
 #include "platform/controls.h"
+#include "session/tessivarmodule.h"
 
 #include <QPointer>
 
@@ -12,8 +12,8 @@ namespace {
 
 QPointer<ResetColorPaletteDialog> openDialog;
 
-platform::WindowSpec windowSpec() {
-    platform::WindowSpec spec;
+platform::WindowLayout windowLayout() {
+    platform::WindowLayout spec;
     spec.title = "Reset Color Palette";
     spec.width = 343;
     spec.height = 118;
@@ -25,7 +25,7 @@ platform::WindowSpec windowSpec() {
     return spec;
 }
 
-std::vector<platform::ControlSpec> controlTable(const std::array<platform::ControlSpec, 2>& answerButtons) {
+std::vector<platform::ControlRow> controlTable(const std::array<platform::ControlRow, 2>& answerButtons) {
     using platform::ControlKind;
     return {
         {.kind = ControlKind::StaticText,
@@ -61,7 +61,7 @@ ResetColorPaletteDialog* resetColorPaletteDialog() {
 }
 
 void ResetColorPaletteDialog::layout() {
-    build(windowSpec(), controlTable(answerButtons("Reset", 150, 78)));
+    build(windowLayout(), controlTable(answerButtons("Reset", 150, 78)));
     findQuestionControls();
 }
 

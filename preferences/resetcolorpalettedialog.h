@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/questiondialog.h"
+#include "platform/questiondialog.h"
 
 // Asks whether the colour palette is to be replaced by that of the editor images; the answer is
 // left in TessivarModule.resetColorPalette (Reset or Return: true; Cancel, Escape, Command-D or

@@ -1,5 +1,4 @@
 // Drag events on the canvas: the common steps (mapping, motion, auto-scroll) and each tool's branch.
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/checkbox.h"
@@ -8,6 +7,7 @@
 #include "platform/menudispatch.h"
 #include "platform/scrollbar.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 #include "tools/selectionpicture.h"
 #include "tools/shapegeometry.h"
 #include "tools/toolnames.h"

@@ -1,9 +1,9 @@
 // A press on the canvas: records where the gesture starts and does what the tool does at once.
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "session/tessivarmodule.h"
 #include "tools/toolnames.h"
 
 using namespace tools;

@@ -1,10 +1,10 @@
 // The release: commits a previewed line or shape, records the gesture and restores the tool.
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/checkbox.h"
 #include "platform/graphics.h"
 #include "platform/timer.h"
+#include "session/tessivarmodule.h"
 #include "tools/shapegeometry.h"
 #include "tools/toolnames.h"
 

@@ -2,13 +2,13 @@
 // clearing of the selected area that Delete also uses.
 #include "document/paintingwindow.h"
 
-#include "app/tessivarmodule.h"
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
 #include "platform/graphics.h"
 #include "platform/menudispatch.h"
 #include "platform/seams.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 #include <algorithm>
 #include <exception>

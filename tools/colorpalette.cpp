@@ -4,13 +4,13 @@
 #include "tools/custompalette.h"
 #include "tools/palettegeometry.h"
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/seams.h"
 #include "platform/ticks.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
 
 #include <QPoint>
 

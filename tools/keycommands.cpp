@@ -3,12 +3,12 @@
 // history state or redraws the view itself.
 #include "document/paintingwindow.h"
 
-#include "app/tessivarmodule.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/scrollbar.h"
 #include "platform/statictext.h"
 #include "platform/text.h"
+#include "session/tessivarmodule.h"
 
 #include <array>
 #include <exception>

@@ -1,12 +1,12 @@
 // The selection: select all, deselect, its copy of the pixels, the pointer test, and its drawing
 // on the canvas with the floating pixels and the marching ants.
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/menudispatch.h"
 #include "platform/ticks.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 #include "tools/marqueegeometry.h"
 #include "tools/selectionpicture.h"
 #include "tools/toolnames.h"

@@ -1,11 +1,11 @@
 // The pen thickness: its setter, the thickness controls, the arrows and the pop-up menu.
-#include "app/tessivarimages.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/contextualmenu.h"
 #include "platform/graphics.h"
 #include "platform/statictext.h"
 #include "platform/text.h"
+#include "session/tessivarimages.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // Choosing a tool: the tool palette's buttons, the Filled box and setSelectedToolTo.
-#include "app/tessivarimages.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/checkbox.h"
 #include "platform/seams.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "session/tessivarimages.h"
 #include "tools/toolnames.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tools/toolcursors.h"
 
-#include "app/tessivarmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QDir>
 

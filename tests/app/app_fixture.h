@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "platform/window.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 #include "support/shell_fixture.h"
 
 #include <QStringList>

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "platform/clipboard.h"
 #include "platform/graphics.h"
@@ -10,6 +7,9 @@
 #include "platform/scriptedseams.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "document_fixture.h"
 
-#include "app/menubar1.h"
 #include "platform/canvas.h"
 #include "platform/scrollbar.h"
+#include "session/menubar1.h"
 
 #include <QApplication>
 #include <QKeyEvent>

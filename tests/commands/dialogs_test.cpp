@@ -1,6 +1,4 @@
 // The dialogs of the image commands, driven through their handlers, without a document window.
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "commands/brightnessdialog.h"
 #include "commands/canvassizedialog.h"
 #include "commands/fadedialog.h"
@@ -8,6 +6,8 @@
 #include "commands/rotatecanvasdialog.h"
 #include "platform/cursor.h"
 #include "platform/test_window.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
 #include "platform/test_window.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include "platform/controls.h"
 #include "platform/graphics.h"

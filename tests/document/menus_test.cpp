@@ -2,8 +2,8 @@
 // Window menu entry.
 #include "document_fixture.h"
 
-#include "app/menubar1.h"
-#include "app/windowmenuitem.h"
+#include "session/menubar1.h"
+#include "session/windowmenuitem.h"
 
 namespace documenttest {
 namespace {

@@ -1,10 +1,6 @@
 #pragma once
 
 #include "app/app.h"
-#include "app/menubar1.h"
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "files/documentfiles.h"
 #include "files/filetypes.h"
@@ -13,6 +9,10 @@
 #include "platform/scriptedseams.h"
 #include "platform/test_window.h"
 #include "platform/window.h"
+#include "session/menubar1.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 #include "support/shell_fixture.h"
 
 #include <QDir>

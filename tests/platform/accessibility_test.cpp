@@ -11,7 +11,7 @@ namespace {
 
 // A dialog row by row: a field labelled on its left with a unit after it, a field labelled above,
 // a pop-up, a decorative line, and canvases in each role.
-std::vector<ControlSpec> table() {
+std::vector<ControlRow> table() {
     return {
         {.kind = ControlKind::PushButton,
          .name = "OKButton",
@@ -153,7 +153,7 @@ QStringList childNames(QAccessibleInterface* parent) {
 class AccessibilityTest : public PlatformTest {};
 
 TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
-    auto* window = Window::create<TestWindow>(dialogSpec(300, 160), table());
+    auto* window = Window::create<TestWindow>(dialogLayout(300, 160), table());
     const struct {
         const char* control;
         QAccessible::Role role;
@@ -191,7 +191,7 @@ TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
 }
 
 TEST_F(AccessibilityTest, DecorationIsLeftOutAndTheChosenToolButtonIsChecked) {
-    auto* window = Window::create<TestWindow>(dialogSpec(300, 160), table());
+    auto* window = Window::create<TestWindow>(dialogLayout(300, 160), table());
     QAccessibleInterface* content = QAccessible::queryAccessibleInterface(window->content());
     const QStringList shown = childNames(content);
     EXPECT_FALSE(shown.contains("Line1"));
@@ -223,7 +223,7 @@ TEST_F(AccessibilityTest, LabelsNameTheirControlsWithoutTheColon) {
 }
 
 TEST_F(AccessibilityTest, DialogOpensWithItsFirstFieldFocusedAndItsTextSelected) {
-    auto spec = dialogSpec(300, 160);
+    auto spec = dialogLayout(300, 160);
     spec.visible = true;
     auto table = platform::testing::table();
     table[2].enabled = false; // a disabled field is passed over
@@ -236,7 +236,7 @@ TEST_F(AccessibilityTest, DialogOpensWithItsFirstFieldFocusedAndItsTextSelected)
     EXPECT_EQ(static_cast<QLineEdit*>(degrees->widget())->selectedText(), "100");
 
     // With no field, the first control that takes the focus has it.
-    auto* buttons = Window::create<TestWindow>(spec, std::vector<ControlSpec>{table[0]});
+    auto* buttons = Window::create<TestWindow>(spec, std::vector<ControlRow>{table[0]});
     EXPECT_EQ(buttons->frame()->focusWidget(), buttons->control("OKButton")->widget());
 }
 
@@ -247,10 +247,10 @@ TEST_F(AccessibilityTest, EscapeClosesAFixedBoxWithoutCancelButtonAsItsCloseBoxD
         bool closes;
     } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
     for (const auto& c : cases) {
-        WindowSpec spec;
+        WindowLayout spec;
         spec.resizable = c.resizable;
         spec.closeButton = c.closeButton;
-        auto* window = Window::create<TestWindow>(spec, std::vector<ControlSpec>{});
+        auto* window = Window::create<TestWindow>(spec, std::vector<ControlRow>{});
         input::key(window->frame(), Qt::Key_Escape);
         EXPECT_EQ(window->isClosed(), c.closes) << c.resizable << c.closeButton;
         EXPECT_TRUE(window->log.contains("KeyDown \x1b")) << "the window's KeyDown sees it first";
@@ -258,11 +258,11 @@ TEST_F(AccessibilityTest, EscapeClosesAFixedBoxWithoutCancelButtonAsItsCloseBoxD
         delete window;
     }
     // A window that takes Escape itself keeps it.
-    WindowSpec spec;
+    WindowLayout spec;
     spec.resizable = false;
     TestWindow::Hooks hooks;
     hooks.keyDown = [](const QString&) { return true; };
-    auto* keeps = Window::create<TestWindow>(spec, std::vector<ControlSpec>{}, hooks);
+    auto* keeps = Window::create<TestWindow>(spec, std::vector<ControlRow>{}, hooks);
     input::key(keeps->frame(), Qt::Key_Escape);
     EXPECT_FALSE(keeps->isClosed());
 }

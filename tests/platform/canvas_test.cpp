@@ -32,19 +32,19 @@ protected:
                 g.fillRect(0, 0, 10, 10);
             };
         };
-        WindowSpec spec;
+        WindowLayout spec;
         spec.width = 300;
         spec.height = 200;
         spec.hasBackColor = true;
         spec.backColor = RGB(237, 237, 237);
         window = Window::create<TestWindow>(spec,
-                                            std::vector<ControlSpec>{{.kind = ControlKind::Canvas,
-                                                                      .name = "Canvas1",
-                                                                      .left = 20,
-                                                                      .top = 10,
-                                                                      .width = 200,
-                                                                      .height = 150,
-                                                                      .locks = LockAll}},
+                                            std::vector<ControlRow>{{.kind = ControlKind::Canvas,
+                                                                     .name = "Canvas1",
+                                                                     .left = 20,
+                                                                     .top = 10,
+                                                                     .width = 200,
+                                                                     .height = 150,
+                                                                     .locks = LockAll}},
                                             hooks);
         canvas = window->find<Canvas>("Canvas1");
     }

@@ -14,7 +14,7 @@ protected:
     TestWindow* window = nullptr;
 
     void SetUp() override {
-        const std::vector<ControlSpec> table{
+        const std::vector<ControlRow> table{
             {.kind = ControlKind::ScrollBar,
              .name = "Bar",
              .left = 0,
@@ -88,7 +88,7 @@ protected:
             w.find<RadioButton>("CW")->action = [this] { events << "CW"; };
             w.find<RadioButton>("CCW")->action = [this] { events << "CCW"; };
         };
-        window = Window::create<TestWindow>(WindowSpec{}, table, hooks);
+        window = Window::create<TestWindow>(WindowLayout{}, table, hooks);
     }
     template <class C> C* get(const char* name) { return window->find<C>(name); }
 };
@@ -239,8 +239,8 @@ TEST_F(TimerTest, SingleTimerTurnsOffAndNoTimerReentersItsAction) {
         };
     };
     auto* window = Window::create<TestWindow>(
-        WindowSpec{},
-        std::vector<ControlSpec>{
+        WindowLayout{},
+        std::vector<ControlRow>{
             {.kind = ControlKind::Timer, .name = "Ants", .mode = TimerMode::Single, .period = 10},
             {.kind = ControlKind::Timer, .name = "Off"}},
         hooks);

@@ -36,14 +36,14 @@ TEST_F(ControlPropertiesTest, SingleLineTextSitsWholeInTheMiddleOfItsHeight) {
         int height;
     } cases[] = {{11, 20}, {13, 20}, {10, 15}, {14, 29}};
     for (const auto& c : cases) {
-        auto* window = Window::create<TestWindow>(WindowSpec{},
-                                                  std::vector<ControlSpec>{{.kind = ControlKind::StaticText,
-                                                                            .name = "ZoomText",
-                                                                            .width = 57,
-                                                                            .height = c.height,
-                                                                            .text = "100%",
-                                                                            .textSize = c.textSize,
-                                                                            .align = TextAlign::Center}});
+        auto* window = Window::create<TestWindow>(WindowLayout{},
+                                                  std::vector<ControlRow>{{.kind = ControlKind::StaticText,
+                                                                           .name = "ZoomText",
+                                                                           .width = 57,
+                                                                           .height = c.height,
+                                                                           .text = "100%",
+                                                                           .textSize = c.textSize,
+                                                                           .align = TextAlign::Center}});
         QWidget* label = window->control("ZoomText")->widget();
         const auto [first, last] = inkRows(label);
         ASSERT_GE(first, 0) << c.textSize;
@@ -67,8 +67,8 @@ TEST_F(ControlPropertiesTest, ContextualMenuRowsAddedInOpenAndChosenThroughTheSe
         menu->action = [&](const QString& row) { chosen << row; };
     };
     auto* window = Window::create<TestWindow>(
-        WindowSpec{},
-        std::vector<ControlSpec>{{.kind = ControlKind::ContextualMenu, .name = "ZoomContextualMenu"}}, hooks);
+        WindowLayout{},
+        std::vector<ControlRow>{{.kind = ControlKind::ContextualMenu, .name = "ZoomContextualMenu"}}, hooks);
     auto* menu = window->find<ContextualMenu>("ZoomContextualMenu");
     EXPECT_EQ(menu->widget(), nullptr);
     seams.menuChoices = {2, -1};
@@ -81,8 +81,8 @@ TEST_F(ControlPropertiesTest, ContextualMenuRowsAddedInOpenAndChosenThroughTheSe
 
 TEST_F(ControlPropertiesTest, TextsCaptionsAndLines) {
     auto* window = Window::create<TestWindow>(
-        WindowSpec{},
-        std::vector<ControlSpec>{
+        WindowLayout{},
+        std::vector<ControlRow>{
             {.kind = ControlKind::StaticText,
              .name = "Description",
              .left = 20,

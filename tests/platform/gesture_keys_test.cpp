@@ -17,15 +17,15 @@ public:
 
 protected:
     void layout() override {
-        WindowSpec spec;
+        WindowLayout spec;
         spec.title = "Doc";
         spec.showsMenuBar = true;
-        build(spec, std::vector<ControlSpec>{{.kind = ControlKind::Canvas,
-                                              .name = "Canvas1",
-                                              .left = 0,
-                                              .top = 0,
-                                              .width = 100,
-                                              .height = 100}});
+        build(spec, std::vector<ControlRow>{{.kind = ControlKind::Canvas,
+                                             .name = "Canvas1",
+                                             .left = 0,
+                                             .top = 0,
+                                             .width = 100,
+                                             .height = 100}});
         canvas = find<Canvas>("Canvas1");
     }
     void bindEvents() override {

@@ -62,7 +62,7 @@ public:
 
 protected:
     void layout() override {
-        WindowSpec spec;
+        WindowLayout spec;
         spec.title = title_;
         spec.showsMenuBar = showsMenuBar_;
         build(spec, {});

@@ -14,7 +14,7 @@ struct Prompt {
     TestWindow* window = nullptr;
 
     TestWindow* create(TestWindow::Hooks hooks = {}, bool withField = false) {
-        std::vector<ControlSpec> table{
+        std::vector<ControlRow> table{
             {.kind = ControlKind::PushButton,
              .name = "Cancel",
              .left = 130,
@@ -52,7 +52,7 @@ struct Prompt {
             if (userBind)
                 userBind(w);
         };
-        WindowSpec spec = dialogSpec();
+        WindowLayout spec = dialogLayout();
         spec.visible = false; // shown by showModal
         window = Window::create<TestWindow>(spec, table, hooks);
         return window;
@@ -90,7 +90,7 @@ TEST_F(ModalTest, DialogLeftOpenByTheScriptIsClosedBeforeShowModalReturns) {
 TEST_F(ModalTest, RealModalLoopRunsUntilTheDialogCloses) {
     Seams real; // the default: a nested event loop
     ScopedSeams useReal(real);
-    auto* document = Window::create<TestWindow>(WindowSpec{}, std::vector<ControlSpec>{});
+    auto* document = Window::create<TestWindow>(WindowLayout{}, std::vector<ControlRow>{});
     Prompt prompt;
     auto* dialog = prompt.create();
     QPointer<Window> guard = dialog;

@@ -44,7 +44,7 @@ public:
         std::function<bool(int, int)> mouseDown;
     };
 
-    TestWindow(WindowSpec spec, std::vector<ControlSpec> controls, Hooks hooks = {})
+    TestWindow(WindowLayout spec, std::vector<ControlRow> controls, Hooks hooks = {})
         : spec_(std::move(spec)), table_(std::move(controls)), hooks_(std::move(hooks)) {}
 
     QStringList log;
@@ -87,13 +87,13 @@ protected:
     void eventEnableMenuItems() override { log << "EnableMenuItems"; }
 
 private:
-    WindowSpec spec_;
-    std::vector<ControlSpec> table_;
+    WindowLayout spec_;
+    std::vector<ControlRow> table_;
     Hooks hooks_;
 };
 
-inline WindowSpec dialogSpec(int width = 300, int height = 120) {
-    WindowSpec spec;
+inline WindowLayout dialogLayout(int width = 300, int height = 120) {
+    WindowLayout spec;
     spec.title = "Dialog";
     spec.width = width;
     spec.height = height;

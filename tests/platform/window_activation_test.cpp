@@ -8,12 +8,12 @@ using namespace platform::testing;
 // Several open windows must settle: activation of one must not make Qt re-activate another
 // for ever.
 TEST_F(PlatformTest, SeveralWindowsSettleWhenEventsAreProcessed) {
-    WindowSpec spec;
+    WindowLayout spec;
     spec.width = 200;
     spec.height = 100;
-    auto* first = Window::create<TestWindow>(spec, std::vector<ControlSpec>{});
-    auto* second = Window::create<TestWindow>(spec, std::vector<ControlSpec>{});
-    auto* third = Window::create<TestWindow>(spec, std::vector<ControlSpec>{});
+    auto* first = Window::create<TestWindow>(spec, std::vector<ControlRow>{});
+    auto* second = Window::create<TestWindow>(spec, std::vector<ControlRow>{});
+    auto* third = Window::create<TestWindow>(spec, std::vector<ControlRow>{});
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     first->activate();

@@ -6,7 +6,7 @@ namespace {
 class GeometryTest : public PlatformTest {
 protected:
     TestWindow* make(TestWindow::Hooks hooks = {}) {
-        WindowSpec spec;
+        WindowLayout spec;
         spec.width = 500;
         spec.height = 400;
         spec.minWidth = 479;
@@ -14,13 +14,13 @@ protected:
         spec.maxWidth = 1040;
         spec.maxHeight = 816;
         auto* window = Window::create<TestWindow>(spec,
-                                                  std::vector<ControlSpec>{{.kind = ControlKind::Canvas,
-                                                                            .name = "Canvas1",
-                                                                            .left = 58,
-                                                                            .top = 30,
-                                                                            .width = 427,
-                                                                            .height = 355,
-                                                                            .locks = LockAll}},
+                                                  std::vector<ControlRow>{{.kind = ControlKind::Canvas,
+                                                                           .name = "Canvas1",
+                                                                           .left = 58,
+                                                                           .top = 30,
+                                                                           .width = 427,
+                                                                           .height = 355,
+                                                                           .locks = LockAll}},
                                                   hooks);
         window->log.clear();
         return window;
@@ -114,7 +114,7 @@ TEST_F(GeometryTest, ClickOnTheBackgroundIsTheWindowsMouseDown) {
 
 TEST_F(GeometryTest, DialogsAreCentredOnTheScreen) {
     seams.screen = QRect(0, 0, 1000, 800);
-    auto* dialog = Window::create<TestWindow>(dialogSpec(300, 120), std::vector<ControlSpec>{});
+    auto* dialog = Window::create<TestWindow>(dialogLayout(300, 120), std::vector<ControlRow>{});
     EXPECT_EQ(QRect(dialog->left(), dialog->top(), dialog->width(), dialog->height()).center(),
               QRect(0, 0, 1000, 800).center());
 }

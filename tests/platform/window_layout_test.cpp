@@ -8,7 +8,7 @@ namespace platform::testing {
 namespace {
 
 // The document window's table, trimmed to controls that show every kind of lock.
-std::vector<ControlSpec> documentControls() {
+std::vector<ControlRow> documentControls() {
     return {
         {.kind = ControlKind::Canvas,
          .name = "Canvas1",
@@ -101,8 +101,8 @@ std::vector<ControlSpec> documentControls() {
     };
 }
 
-WindowSpec documentSpec() {
-    WindowSpec spec;
+WindowLayout documentLayout() {
+    WindowLayout spec;
     spec.width = 719;
     spec.height = 471;
     spec.minWidth = 300;
@@ -118,7 +118,7 @@ using LayoutTest = PlatformTest;
 
 TEST_F(LayoutTest, BuildsControlsInTableOrderAtTheirPlaces) {
     const auto table = documentControls();
-    auto* window = Window::create<TestWindow>(documentSpec(), table);
+    auto* window = Window::create<TestWindow>(documentLayout(), table);
 
     ASSERT_EQ(window->controls().size(), table.size());
     for (size_t i = 0; i < table.size(); ++i) {
@@ -155,7 +155,7 @@ TEST_F(LayoutTest, BuildsControlsInTableOrderAtTheirPlaces) {
 }
 
 TEST_F(LayoutTest, DocumentWindowControlsTakeNoFocus) {
-    auto* window = Window::create<TestWindow>(documentSpec(), documentControls());
+    auto* window = Window::create<TestWindow>(documentLayout(), documentControls());
     for (const Control* control : window->controls()) {
         if (control->widget()) {
             EXPECT_EQ(control->widget()->focusPolicy(), Qt::NoFocus) << control->name().toStdString();
@@ -165,7 +165,7 @@ TEST_F(LayoutTest, DocumentWindowControlsTakeNoFocus) {
 
 // Titles are file names and typed names: Qt's "[*]" mark and "&" must show as written.
 TEST_F(LayoutTest, TitlesShowExactlyAsWritten) {
-    auto* window = Window::create<TestWindow>(documentSpec(), documentControls());
+    auto* window = Window::create<TestWindow>(documentLayout(), documentControls());
     for (const QString title : {"a[*].png", "[*][*]", "Tom & Jerry", ""}) {
         window->setTitle(title);
         EXPECT_EQ(window->title(), title);
@@ -183,7 +183,7 @@ class LockTest : public PlatformTest, public ::testing::WithParamInterface<LockC
 
 TEST_P(LockTest, LocksPlaceControlsForAnySize) {
     const auto [w, h] = GetParam();
-    auto* window = Window::create<TestWindow>(documentSpec(), documentControls());
+    auto* window = Window::create<TestWindow>(documentLayout(), documentControls());
     window->setSize(w, h);
     // Twice, so that a later size is computed from the layout and not from the previous size.
     window->setSize(w + 37, h + 11);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LockTest,
                                            LockCase{800, 300}));
 
 TEST_F(LayoutTest, ControlMovedByCodeKeepsItsLocksFromThere) {
-    auto* window = Window::create<TestWindow>(documentSpec(), documentControls());
+    auto* window = Window::create<TestWindow>(documentLayout(), documentControls());
     window->setSize(800, 500);
     auto* bar = window->control("ScrollBarY");
     bar->setTop(40); // now 40 from the top, still locked right and bottom

@@ -24,20 +24,20 @@ TEST_F(LifecycleTest, ControlsOpenBeforeTheWindowAndCreateReturnsAfterOpen) {
         frontDuringOpen = Window::front();
         EXPECT_NE(w.control("OK"), nullptr);
     };
-    auto* window = Window::create<TestWindow>(dialogSpec(),
-                                              std::vector<ControlSpec>{{.kind = ControlKind::EditField,
-                                                                        .name = "Field",
-                                                                        .left = 10,
-                                                                        .top = 10,
-                                                                        .width = 50,
-                                                                        .height = 22},
-                                                                       {.kind = ControlKind::PushButton,
-                                                                        .name = "OK",
-                                                                        .left = 10,
-                                                                        .top = 40,
-                                                                        .width = 60,
-                                                                        .height = 20,
-                                                                        .text = "OK"}},
+    auto* window = Window::create<TestWindow>(dialogLayout(),
+                                              std::vector<ControlRow>{{.kind = ControlKind::EditField,
+                                                                       .name = "Field",
+                                                                       .left = 10,
+                                                                       .top = 10,
+                                                                       .width = 50,
+                                                                       .height = 22},
+                                                                      {.kind = ControlKind::PushButton,
+                                                                       .name = "OK",
+                                                                       .left = 10,
+                                                                       .top = 40,
+                                                                       .width = 60,
+                                                                       .height = 20,
+                                                                       .text = "OK"}},
                                               hooks);
     order << "returned";
     EXPECT_EQ(order, QStringList({"bind", "Field.Open", "OK.Open", "Open", "returned"}));
@@ -48,9 +48,9 @@ TEST_F(LifecycleTest, ControlsOpenBeforeTheWindowAndCreateReturnsAfterOpen) {
 }
 
 TEST_F(LifecycleTest, WindowListFollowsCreationActivationAndClosing) {
-    auto* a = Window::create<TestWindow>(WindowSpec{}, std::vector<ControlSpec>{});
-    auto* b = Window::create<TestWindow>(WindowSpec{}, std::vector<ControlSpec>{});
-    auto* c = Window::create<TestWindow>(WindowSpec{}, std::vector<ControlSpec>{});
+    auto* a = Window::create<TestWindow>(WindowLayout{}, std::vector<ControlRow>{});
+    auto* b = Window::create<TestWindow>(WindowLayout{}, std::vector<ControlRow>{});
+    auto* c = Window::create<TestWindow>(WindowLayout{}, std::vector<ControlRow>{});
     const auto list = [] {
         std::vector<Window*> windows;
         for (int i = 0; i < windowCount(); ++i)
@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, CancelCloseKeepsTheWindowOpen) {
     bool keep = true;
     TestWindow::Hooks hooks;
     hooks.cancelClose = [&](bool) { return keep; };
-    auto* window = Window::create<TestWindow>(WindowSpec{}, std::vector<ControlSpec>{}, hooks);
+    auto* window = Window::create<TestWindow>(WindowLayout{}, std::vector<ControlRow>{}, hooks);
     window->log.clear();
 
     EXPECT_FALSE(window->close());
@@ -112,8 +112,8 @@ TEST_F(LifecycleTest, TimersStopWhenTheWindowCloses) {
     TestWindow::Hooks hooks;
     hooks.bind = [&](TestWindow& w) { w.find<Timer>("Tick")->action = [&] { ++ticks; }; };
     auto* window = Window::create<TestWindow>(
-        WindowSpec{},
-        std::vector<ControlSpec>{
+        WindowLayout{},
+        std::vector<ControlRow>{
             {.kind = ControlKind::Timer, .name = "Tick", .mode = TimerMode::Multiple, .period = 10}},
         hooks);
     auto* timer = window->find<Timer>("Tick");
@@ -143,10 +143,9 @@ TEST_F(LifecycleTest, ExceptionsInHandlersStayInsideThePlatform) {
     hooks.open = [](TestWindow&) { throw std::runtime_error("open broke"); };
     hooks.keyDown = [](const QString&) -> bool { throw std::runtime_error("key broke"); };
     auto* window = Window::create<TestWindow>(
-        WindowSpec{},
-        std::vector<ControlSpec>{
-            {.kind = ControlKind::PushButton, .name = "Throw", .width = 50, .height = 20},
-            {.kind = ControlKind::Timer, .name = "Tick"}},
+        WindowLayout{},
+        std::vector<ControlRow>{{.kind = ControlKind::PushButton, .name = "Throw", .width = 50, .height = 20},
+                                {.kind = ControlKind::Timer, .name = "Tick"}},
         hooks);
     EXPECT_TRUE(window->visible()); // a failed Open still leaves the window open
 
@@ -176,7 +175,7 @@ TEST_F(LifecycleTest, MenuHandlersAreFoundByNameIgnoringCase) {
         });
         w.addMenuHandler("FileClose", [] { return false; });
     };
-    auto* window = Window::create<TestWindow>(WindowSpec{}, std::vector<ControlSpec>{}, hooks);
+    auto* window = Window::create<TestWindow>(WindowLayout{}, std::vector<ControlRow>{}, hooks);
     bool found = false;
     EXPECT_TRUE(window->handleMenu("EDITUNDO", &found));
     EXPECT_TRUE(found);
@@ -196,12 +195,12 @@ TEST_F(LifecycleTest, MenuBarHookGivesDocumentWindowsABarOutsideTheContent) {
         bar->addMenu("File");
         return bar;
     };
-    WindowSpec withBar;
+    WindowLayout withBar;
     withBar.width = 400;
     withBar.height = 300;
     withBar.showsMenuBar = true;
-    auto* document = Window::create<TestWindow>(withBar, std::vector<ControlSpec>{});
-    auto* dialog = Window::create<TestWindow>(dialogSpec(), std::vector<ControlSpec>{});
+    auto* document = Window::create<TestWindow>(withBar, std::vector<ControlRow>{});
+    auto* dialog = Window::create<TestWindow>(dialogLayout(), std::vector<ControlRow>{});
     EXPECT_EQ(made, 1);
     ASSERT_NE(document->menuBar(), nullptr);
     EXPECT_EQ(dialog->menuBar(), nullptr);

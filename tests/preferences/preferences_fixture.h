@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/test_window.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
 
 #include <QByteArray>
 #include <QFile>

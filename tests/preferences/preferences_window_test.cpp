@@ -180,8 +180,8 @@ TEST_F(PreferencesWindowTest, FormatMenuShowsAndStoresTheFormat) {
 TEST_F(PreferencesWindowTest, OneWindowAtATimeBroughtToTheFrontAndClosedByFileClose) {
     PreferencesWindow* w = open();
     w->EditField1->setText("9");
-    auto* other = Window::create<platform::testing::TestWindow>(platform::WindowSpec{},
-                                                                std::vector<platform::ControlSpec>{});
+    auto* other = Window::create<platform::testing::TestWindow>(platform::WindowLayout{},
+                                                                std::vector<platform::ControlRow>{});
     ASSERT_EQ(Window::front(), other);
     showPreferencesWindow();
     EXPECT_EQ(Window::front(), w);

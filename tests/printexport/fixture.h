@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/preferencesmodule.h"
-#include "app/tessivarmodule.h"
 #include "document/paintingwindow.h"
 #include "files/filetypes.h"
 #include "files/printing.h"
 #include "platform/picture.h"
 #include "platform/scriptedseams.h"
 #include "platform/window.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarmodule.h"
 
 #include <QCoreApplication>
 #include <QEvent>

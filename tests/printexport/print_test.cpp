@@ -136,7 +136,7 @@ TEST_F(Printing, PageSetupIsKeptForTheRunAndUsedByPrint) {
     pageSetup(*first, smallPage());
     EXPECT_FALSE(TessivarModule::myPrinterSetupSettings.isEmpty());
     const std::optional<QPageLayout> kept =
-        files::pageLayoutFromSetupString(TessivarModule::myPrinterSetupSettings);
+        platform::pageLayoutFromSetupString(TessivarModule::myPrinterSetupSettings);
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->isEquivalentTo(smallPage()));
     EXPECT_TRUE(printToPdf(*second, path("second.pdf")).isEquivalentTo(smallPage()));

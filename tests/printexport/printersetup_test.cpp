@@ -1,4 +1,4 @@
-#include "files/printersetup.h"
+#include "platform/printersetup.h"
 
 #include <QPageSize>
 #include <QRect>
@@ -23,9 +23,9 @@ TEST(PrinterSetup, SettingsTextBringsBackPaperOrientationAndMargins) {
         layout(customSize(300, 200), QPageLayout::Portrait, {10, 20, 30, 40}),
     };
     for (const QPageLayout& expected : layouts) {
-        files::PrinterSetup written;
+        platform::PrinterSetup written;
         written.setPageLayout(expected);
-        files::PrinterSetup read;
+        platform::PrinterSetup read;
         ASSERT_TRUE(read.setSetupString(written.setupString())) << written.setupString().toStdString();
         EXPECT_TRUE(read.pageLayout().isEquivalentTo(expected)) << written.setupString().toStdString();
         EXPECT_EQ(read.pageLayout().pageSize().id(), expected.pageSize().id());
@@ -35,7 +35,7 @@ TEST(PrinterSetup, SettingsTextBringsBackPaperOrientationAndMargins) {
 }
 
 TEST(PrinterSetup, OtherTextsLeaveTheSettingsAsTheyWere) {
-    files::PrinterSetup setup;
+    platform::PrinterSetup setup;
     setup.setPageLayout(layout(customSize(300, 200), QPageLayout::Portrait, {10, 20, 30, 40}));
     const QString good = setup.setupString();
     const QString broken[] = {
@@ -52,7 +52,7 @@ TEST(PrinterSetup, OtherTextsLeaveTheSettingsAsTheyWere) {
         QString(good).replace(";margins=10,20,30,40", ""),
         good + ";stray",
     };
-    files::PrinterSetup other;
+    platform::PrinterSetup other;
     other.setPageLayout(layout(QPageSize(QPageSize::A3), QPageLayout::Landscape, {5, 5, 5, 5}));
     const QString before = other.setupString();
     for (const QString& text : broken) {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/app.h"
-#include "app/menubar1.h"
-#include "app/preferencesmodule.h"
-#include "app/tessivarimages.h"
-#include "app/tessivarmodule.h"
-#include "app/windowmenuitem.h"
 #include "document/paintingwindow.h"
 #include "platform/clipboard.h"
 #include "platform/menudispatch.h"
 #include "platform/scriptedseams.h"
 #include "platform/window.h"
+#include "session/menubar1.h"
+#include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
+#include "session/tessivarmodule.h"
+#include "session/windowmenuitem.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/tessivarimages.h"
 #include "document/document_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "session/tessivarimages.h"
 #include "tools/toolnames.h"
 
 #include <QSet>

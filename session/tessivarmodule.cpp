@@ -1,4 +1,4 @@
-#include "app/tessivarmodule.h"
+#include "session/tessivarmodule.h"
 
 #include "files/printing.h"
 #include "platform/text.h"

@@ -1,7 +1,7 @@
-#include "app/windowmenuitem.h"
+#include "session/windowmenuitem.h"
 
-#include "app/menubar1.h"
 #include "platform/window.h"
+#include "session/menubar1.h"
 
 WindowMenuItem::WindowMenuItem(platform::Window* window) : associatedWindow_(window) {}
 

@@ -1,14 +1,14 @@
-#include "app/questiondialog.h"
+#include "platform/questiondialog.h"
 
-#include "app/dialogbuttons.h"
 #include "platform/controls.h"
+#include "platform/dialogbuttons.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
 
 using namespace platform;
 
-std::array<ControlSpec, 2> QuestionDialog::answerButtons(const QString& defaultCaption, int cancelLeft,
-                                                         int top) {
+std::array<ControlRow, 2> QuestionDialog::answerButtons(const QString& defaultCaption, int cancelLeft,
+                                                        int top) {
     const auto [defaultButton, cancelButton] = dialogButtons({.defaultName = "PushButton1",
                                                               .defaultCaption = defaultCaption,
                                                               .defaultLeft = cancelLeft + 95,

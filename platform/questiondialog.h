@@ -34,8 +34,8 @@ protected:
     QuestionDialog() = default;
 
     // Cancel (PushButton2) and the default button (PushButton1) to its right, in that order.
-    static std::array<platform::ControlSpec, 2> answerButtons(const QString& defaultCaption, int cancelLeft,
-                                                              int top);
+    static std::array<platform::ControlRow, 2> answerButtons(const QString& defaultCaption, int cancelLeft,
+                                                             int top);
     // After build(): finds the controls above.
     void findQuestionControls();
     void bindEvents() override;

@@ -1,4 +1,4 @@
-#include "files/printersetup.h"
+#include "platform/printersetup.h"
 
 #include "platform/seams.h"
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <map>
 
-namespace files {
+namespace platform {
 
 namespace {
 
@@ -150,4 +150,4 @@ bool PrinterSetup::pageSetupDialog() {
     return true;
 }
 
-} // namespace files
+} // namespace platform

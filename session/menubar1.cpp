@@ -1,6 +1,6 @@
-#include "app/menubar1.h"
+#include "session/menubar1.h"
 
-#include "app/windowmenuitem.h"
+#include "session/windowmenuitem.h"
 
 #include <QString>
 

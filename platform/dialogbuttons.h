@@ -19,4 +19,4 @@ struct DialogButtons {
 };
 
 // The two layout rows: the default button, then Cancel.
-std::array<platform::ControlSpec, 2> dialogButtons(const DialogButtons& buttons);
+std::array<platform::ControlRow, 2> dialogButtons(const DialogButtons& buttons);

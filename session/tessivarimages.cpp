@@ -1,8 +1,8 @@
-#include "app/tessivarimages.h"
+#include "session/tessivarimages.h"
 
-#include "app/tessivarmodule.h"
 #include "platform/folderitem.h"
 #include "platform/graphics.h"
+#include "session/tessivarmodule.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/preferencesmodule.h"
+#include "session/preferencesmodule.h"
 
 namespace PreferencesModule {
 

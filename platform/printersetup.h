@@ -7,7 +7,7 @@
 
 class QPrinter;
 
-namespace files {
+namespace platform {
 
 // The page settings that Page Setup chooses and Print uses: paper, orientation and margins. A value
 // type: each dialog gets a printer made from it, so no printer outlives its command.
@@ -42,4 +42,4 @@ private:
 // The settings a setup string describes, or nothing for a text no setup string looks like.
 std::optional<QPageLayout> pageLayoutFromSetupString(const QString& text);
 
-} // namespace files
+} // namespace platform
