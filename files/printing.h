@@ -1,22 +1,12 @@
 #pragma once
 
-#include "platform/printersetup.h"
-
 #include <QRect>
-
-#include <optional>
 
 class QPrinter;
 
 namespace platform {
 class Picture;
 }
-
-// The page setup shared by every document window for the run, made by the first Page Setup or
-// Print (its confirmed settings text is myPrinterSetupSettings in tessivarmodule.h).
-namespace TessivarModule {
-inline std::optional<platform::PrinterSetup> myPrinterSetup;
-} // namespace TessivarModule
 
 namespace files {
 

@@ -1,6 +1,5 @@
 #include "session/tessivarmodule.h"
 
-#include "files/printing.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,12 @@
 
 #include "platform/folderitem.h"
 #include "platform/picture.h"
+#include "platform/printersetup.h"
 
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class PaintingWindow;
 
@@ -24,6 +27,9 @@ inline QString saveChangesState; // "Save", "Cancel" or "Don't Save"
 inline bool documentIsBeingOpenedExternally = false;
 inline QPointer<PaintingWindow> targetWindow;
 inline QPointer<PaintingWindow> exportSourceWindow;
+// The page setup shared by every document window for the run, made by the first Page Setup or
+// Print, and its confirmed settings text.
+inline std::optional<platform::PrinterSetup> myPrinterSetup;
 inline QString myPrinterSetupSettings;
 inline int currentWidth = 0;
 inline int currentHeight = 0;
