@@ -6,6 +6,7 @@
 #include "document/paintingwindow.h"
 #include "platform/seams.h"
 #include "platform/window.h"
+#include "preferences/preferencesfile.h"
 #include "preferences/preferenceswindow.h"
 #include "session/menubar1.h"
 #include "session/preferencesmodule.h"

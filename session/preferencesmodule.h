@@ -32,11 +32,6 @@ inline std::array<QString, kRecentItemCount> recentItems;
 // Sets every preference to its default.
 void loadDefaultPreferences();
 
-// Reads the preferences file and the saved palette (the defaults when the file is missing or from
-// another version); writes them at quit. Defined with the preferences subsystem.
-void loadPreferences();
-void savePreferences();
-
 // Puts every property back to its start value (for tests).
 void reset();
 

@@ -3,6 +3,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/test_window.h"
+#include "preferences/preferencesfile.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
