@@ -6,7 +6,7 @@
 
 // The application object: the application-wide commands (New, Open, Close, Quit, About,
 // Preferences) and the application's events. Its open-document event, the open command and the
-// Open Recent menu belong to the document files (files/).
+// Open Recent menu are in fileevents.cpp, over the document files (files/).
 //
 // Constructing it gives the application the shared menu bar (MenuBar1) and installs the six
 // command handlers by item name.
@@ -30,7 +30,7 @@ public:
     // Whether the Open event found the editor images missing and ended the program.
     bool startUpFailed() const { return startUpFailed_; }
 
-    // Document files (files/).
+    // Document files (fileevents.cpp).
     void performFileOpenCommand();
     void refillRecentItemsMenu();
 
@@ -40,7 +40,7 @@ protected:
     void eventActivate() override;                        // app/
     void eventDeactivate() override;                      // app/
     void eventEnableMenuItems() override;                 // app/
-    void eventOpenDocument(const QString& path) override; // files/
+    void eventOpenDocument(const QString& path) override; // app/fileevents.cpp
 
 private:
     // The documents' polling timers follow the application's activation.

@@ -1,4 +1,3 @@
-#include "app/app.h"
 #include "document/paintingwindow.h"
 #include "files/busycursor.h"
 #include "files/documentfiles.h"
@@ -90,27 +89,4 @@ void TessivarModule::openImageFile(const platform::FolderItem& file, platform::P
         platform::MsgBox(QStringLiteral("Exception at TessivarModule.openImageFile"));
     }
     pictureBeingOpened.reset();
-}
-
-void App::performFileOpenCommand() {
-    platform::OpenFileRequest request;
-    request.title = QStringLiteral("Open");
-    request.filters = FileTypes::filters(FileTypes::kOpenFilter);
-    const std::optional<QString> chosen = platform::seams().openFile(request, nullptr);
-    if (!chosen || chosen->isEmpty())
-        return;
-    const platform::FolderItem file(*chosen);
-    if (const platform::PicturePtr picture = files::readPictureToOpen(file))
-        TessivarModule::openImageFile(file, picture);
-}
-
-void App::eventOpenDocument(const QString& path) {
-    // Only the reuse test of openImageFile reads the flag; it is down again however this ends.
-    struct Flag {
-        Flag() { TessivarModule::documentIsBeingOpenedExternally = true; }
-        ~Flag() { TessivarModule::documentIsBeingOpenedExternally = false; }
-    } flag;
-    const platform::FolderItem file(path);
-    if (const platform::PicturePtr picture = files::readPictureToOpen(file))
-        TessivarModule::openImageFile(file, picture);
 }

@@ -1,6 +1,5 @@
 #include "files/recentitems.h"
 
-#include "app/app.h"
 #include "files/documentfiles.h"
 #include "platform/folderitem.h"
 #include "platform/seams.h"
@@ -47,10 +46,6 @@ void TessivarModule::addFileToRecentItemsMenu(const QString& path) {
     list.front() = newest;
     const auto end = std::remove(list.begin() + 1, list.end(), newest);
     std::fill(end, list.end(), QString());
-    files::refillRecentItemsMenu();
-}
-
-void App::refillRecentItemsMenu() {
     files::refillRecentItemsMenu();
 }
 
