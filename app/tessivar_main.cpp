@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/subsystemwiring.h"
 #include "codecs/registration.h"
 #include "files/filetypes.h"
 #include "files/handover.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     platform::initialisePictureSupport();
     codecs::registerDecoders();
     FileTypes::initialize();
+    installSubsystemHooks();
 
     App app; // gives itself the shared menu bar and installs its command handlers
     files::HandOverServer handOver;

@@ -6,6 +6,7 @@
 // 100 %), view redraw and history included.
 //   commands_bench [benchmark options]
 //   commands_bench --write-picture FILE.png     writes the benchmark picture and exits
+#include "app/subsystemwiring.h"
 #include "commands/imagemath.h"
 #include "commands/livepreview.h"
 #include "commands/pixelblend.h"
@@ -301,6 +302,7 @@ int main(int argc, char** argv) {
         return picture().image().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    installSubsystemHooks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

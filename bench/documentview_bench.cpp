@@ -1,6 +1,7 @@
 // The document window's view and history on a 4096 x 4096 picture: a whole-view redraw at
 // 25 %, 100 % and 1600 % against a plain copy of the visible area's pixels, a drag step's redraw
 // against the whole view, and appending a history state against a copy of the picture.
+#include "app/subsystemwiring.h"
 #include "bench/view_pictures.h"
 #include "document/paintingwindow.h"
 #include "session/preferencesmodule.h"
@@ -110,6 +111,7 @@ BENCHMARK(BM_ClonePicture);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    installSubsystemHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

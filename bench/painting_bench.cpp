@@ -2,6 +2,7 @@
 // copy of the whole picture: a marching-ants frame, a pencil drag step, a short stroke with its
 // history state, Undo and Redo, and the history's memory after 50 strokes.
 //   painting_bench [benchmark options]
+#include "app/subsystemwiring.h"
 #include "document/paintingwindow.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
@@ -248,6 +249,7 @@ BENCHMARK(BM_HistoryMemoryAfter50Strokes)->Iterations(1)->Unit(benchmark::kMilli
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installSubsystemHooks();
     platform::setTickSource([] { return fakeTicks; });
     PreferencesModule::loadDefaultPreferences();
     TessivarImages::loadEditorImages();

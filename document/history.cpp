@@ -1,6 +1,7 @@
 // The undo history: snapshots of the document, appending them, and Undo and Redo.
 #include "document/historystate.h"
 #include "document/paintingwindow.h"
+#include "document/subsystemhooks.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarmodule.h"
 
@@ -94,7 +95,7 @@ void HistoryState::restore() {
     PaintingWindow* w = ParentWindow.data();
     if (!w || !statePicture)
         return;
-    w->performDeselectAction();
+    subsystemHooks().performDeselectAction(*w);
     const TileGrid& grid = *statePicture.grid();
     // The document's own pixels are written over when it has the state's size, saving a fresh
     // picture-sized buffer.
@@ -161,7 +162,7 @@ void showState(PaintingWindow& w) {
         w.history[w.currentUndoState])
         w.history[w.currentUndoState]->restore();
     w.updateCanvas();
-    w.updateMarqueeOnCanvas();
+    subsystemHooks().updateMarqueeOnCanvas(w);
     w.markDocumentChanged();
     platform::EnableMenuItems();
 }

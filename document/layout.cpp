@@ -1,6 +1,7 @@
 // The document window's layout table and the binding of its controls' events.
 #include "document/documentlayout.h"
 #include "document/paintingwindow.h"
+#include "document/subsystemhooks.h"
 
 #include "platform/controls.h"
 
@@ -235,53 +236,18 @@ void PaintingWindow::layout() {
 }
 
 void PaintingWindow::bindEvents() {
-    Canvas1->mouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
-    Canvas1->mouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
+    // The view's own controls; the canvas's presses and drags, the tools, the palette and the
+    // thickness controls belong to tools/, which binds them through its hook.
     Canvas1->paint = [this](platform::Graphics& g) { Canvas1_Paint(g); };
     Canvas1->mouseMove = [this](int x, int y) { Canvas1_MouseMove(x, y); };
-    Canvas1->mouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
     Canvas1->mouseExit = [this] { Canvas1_MouseExit(); };
     Canvas1->mouseEnter = [this] { Canvas1_MouseEnter(); };
 
     ZoomContextualMenu->open = [this] { ZoomContextualMenu_Open(); };
     ZoomContextualMenu->action = [this](const QString& row) { ZoomContextualMenu_Action(row); };
-    ToolThicknessContextualMenu->open = [this] { ToolThicknessContextualMenu_Open(); };
-    ToolThicknessContextualMenu->action = [this](const QString& row) {
-        ToolThicknessContextualMenu_Action(row);
-    };
-
-    TempToolSenserTimer->action = [this] { TempToolSenserTimer_Action(); };
-    MarqueeTimer->action = [this] { MarqueeTimer_Action(); };
-
-    const auto toolButton = [this](platform::Canvas* canvas, bool (PaintingWindow::*handler)(int, int)) {
-        canvas->mouseDown = [this, handler](int x, int y) { return (this->*handler)(x, y); };
-    };
-    toolButton(PencilToolCanvas, &PaintingWindow::PencilToolCanvas_MouseDown);
-    toolButton(HandToolCanvas, &PaintingWindow::HandToolCanvas_MouseDown);
-    toolButton(LineToolCanvas, &PaintingWindow::LineToolCanvas_MouseDown);
-    toolButton(RectangleToolCanvas, &PaintingWindow::RectangleToolCanvas_MouseDown);
-    toolButton(PaintBucketToolCanvas, &PaintingWindow::PaintBucketToolCanvas_MouseDown);
 
     ScrollBarY->valueChanged = [this] { ScrollBarY_ValueChanged(); };
     ScrollBarX->valueChanged = [this] { ScrollBarX_ValueChanged(); };
 
-    toolButton(ZoomToolCanvas, &PaintingWindow::ZoomToolCanvas_MouseDown);
-    toolButton(MarqueeToolCanvas, &PaintingWindow::MarqueeToolCanvas_MouseDown);
-    toolButton(EyedropperToolCanvas, &PaintingWindow::EyedropperToolCanvas_MouseDown);
-    toolButton(MoveFloatToolCanvas, &PaintingWindow::MoveFloatToolCanvas_MouseDown);
-
-    ColorsPaletteCanvas->mouseDrag = [this](int x, int y) { ColorsPaletteCanvas_MouseDrag(x, y); };
-    ColorsPaletteCanvas->mouseDown = [this](int x, int y) { return ColorsPaletteCanvas_MouseDown(x, y); };
-    ColorsPaletteCanvas->paint = [this](platform::Graphics& g) { ColorsPaletteCanvas_Paint(g); };
-
-    ThicknessNumberCanvas->mouseDown = [this](int x, int y) { return ThicknessNumberCanvas_MouseDown(x, y); };
-    ThicknessNumberCanvas->paint = [this](platform::Graphics& g) { ThicknessNumberCanvas_Paint(g); };
-
-    ThicknessArrows->mouseUp = [this](int x, int y) { ThicknessArrows_MouseUp(x, y); };
-    ThicknessArrows->open = [this] { ThicknessArrows_Open(); };
-    ThicknessArrows->mouseDrag = [this](int x, int y) { ThicknessArrows_MouseDrag(x, y); };
-    ThicknessArrows->mouseDown = [this](int x, int y) { return ThicknessArrows_MouseDown(x, y); };
-
-    toolButton(OvalToolCanvas, &PaintingWindow::OvalToolCanvas_MouseDown);
-    FilledCheckbox->action = [this] { FilledCheckbox_Action(); };
+    subsystemHooks().bindEvents(*this);
 }

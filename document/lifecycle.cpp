@@ -1,6 +1,7 @@
 // Opening, activating and closing a document window, and installing its picture.
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
+#include "document/subsystemhooks.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"
@@ -51,7 +52,7 @@ void PaintingWindow::eventOpen() {
         setPTo(std::exchange(TessivarModule::pictureBeingOpened, nullptr));
         Canvas1->graphics().useOldRenderer = true;
         appendCurrentStateToHistory();
-        setSelectedToolTo(QStringLiteral("PencilTool"));
+        subsystemHooks().setSelectedToolTo(*this, QStringLiteral("PencilTool"));
         updateScrollBars();
         showEntireCanvasIfPossible();
         restIdleTimers();
@@ -63,6 +64,10 @@ void PaintingWindow::eventOpen() {
         platform::MsgBox(QStringLiteral("Sorry, but the picture could not be created."));
         close();
     }
+}
+
+bool PaintingWindow::eventKeyDown(const QString& key) {
+    return subsystemHooks().keyDown(*this, key);
 }
 
 void PaintingWindow::eventActivate() {
@@ -100,7 +105,7 @@ bool PaintingWindow::eventCancelClose(bool) {
         saveChangesPrompt()(*this);
         const QString& answer = TessivarModule::saveChangesState;
         if (platform::textEquals(answer, QStringLiteral("Save"))) {
-            const bool saved = performFileSaveOperation(false);
+            const bool saved = subsystemHooks().performFileSaveOperation(*this, false);
             TessivarModule::quitCancelled = !saved;
             return !saved;
         }

@@ -1,6 +1,7 @@
 // The document window's menu handlers and its menu enabling.
 #include "document/menuenabling.h"
 #include "document/paintingwindow.h"
+#include "document/subsystemhooks.h"
 #include "session/menubar1.h"
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"
@@ -16,39 +17,14 @@ struct Binding {
     Handler handler;
 };
 
-// In the order of installation.
+// The document window's own items; the subsystems add theirs through their hook.
 constexpr Binding kBindings[] = {
     {"EditUndo", &PaintingWindow::_EditUndo_Action},
     {"EditRedo", &PaintingWindow::_EditRedo_Action},
-    {"EditDeselect", &PaintingWindow::_EditDeselect_Action},
-    {"EditCopy", &PaintingWindow::_EditCopy_Action},
-    {"EditCut", &PaintingWindow::_EditCut_Action},
-    {"EditClear", &PaintingWindow::_EditClear_Action},
-    {"EditSelectAll", &PaintingWindow::_EditSelectAll_Action},
-    {"EditPaste", &PaintingWindow::_EditPaste_Action},
-    {"ImageCrop", &PaintingWindow::_ImageCrop_Action},
-    {"ImageCanvasSize", &PaintingWindow::_ImageCanvasSize_Action},
     {"EditZoomIn", &PaintingWindow::_EditZoomIn_Action},
     {"EditZoomOut", &PaintingWindow::_EditZoomOut_Action},
-    {"FileExport", &PaintingWindow::_FileExport_Action},
-    {"FileSave", &PaintingWindow::_FileSave_Action},
     {"WindowZoom", &PaintingWindow::_WindowZoom_Action},
     {"WindowMinimize", &PaintingWindow::_WindowMinimize_Action},
-    {"FileSaveAs", &PaintingWindow::_FileSaveAs_Action},
-    {"FilePageSetup", &PaintingWindow::_FilePageSetup_Action},
-    {"FilePrint", &PaintingWindow::_FilePrint_Action},
-    {"EditFade", &PaintingWindow::_EditFade_Action},
-    {"FileRevert", &PaintingWindow::_FileRevert_Action},
-    {"ImageRotate180", &PaintingWindow::_ImageRotate180_Action},
-    {"ImageRotate90CW", &PaintingWindow::_ImageRotate90CW_Action},
-    {"ImageRotate90CCW", &PaintingWindow::_ImageRotate90CCW_Action},
-    {"ImageRotateArbitrary", &PaintingWindow::_ImageRotateArbitrary_Action},
-    {"ImageImageSize", &PaintingWindow::_ImageImageSize_Action},
-    {"ImageFlipCanvasHorizontal", &PaintingWindow::_ImageFlipCanvasHorizontal_Action},
-    {"ImageFlipCanvasVertical", &PaintingWindow::_ImageFlipCanvasVertical_Action},
-    {"ImageBrightness", &PaintingWindow::_ImageBrightness_Action},
-    {"EditTransformFlipHorizontal", &PaintingWindow::_EditTransformFlipHorizontal_Action},
-    {"EditTransformFlipVertical", &PaintingWindow::_EditTransformFlipVertical_Action},
 };
 
 // The state shown and the one before it, the pair that Fade blends.
@@ -68,6 +44,7 @@ void PaintingWindow::addMenuHandlers() {
     for (const Binding& binding : kBindings)
         addMenuHandler(QString::fromLatin1(binding.item),
                        [this, h = binding.handler] { return (this->*h)(); });
+    subsystemHooks().addMenuHandlers(*this);
 }
 
 void PaintingWindow::eventEnableMenuItems() {

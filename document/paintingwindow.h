@@ -230,6 +230,8 @@ public:
     void refreshColorPaletteCanvas();
     void setCurrentToolThicknessTo(int thickness);
     void setThicknessControlsEnabled(bool enabled);
+    // The window's keys: tool letters, arrows, Delete and the rest; true when handled.
+    bool handleKeyDown(const QString& key);
 
     // Canvas gestures.
     bool Canvas1_MouseDown(int x, int y);
@@ -329,5 +331,5 @@ protected:
     void eventRestore() override;                     // document/
     bool eventMouseDown(int x, int y) override;       // document/ (zoom menu corner)
     void eventEnableMenuItems() override;             // document/
-    bool eventKeyDown(const QString& key) override;   // tools/
+    bool eventKeyDown(const QString& key) override;   // document/ (into tools/)
 };

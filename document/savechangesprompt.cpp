@@ -1,8 +1,6 @@
 #include "document/savechangesprompt.h"
 
 std::function<void(PaintingWindow&)>& saveChangesPrompt() {
-    static std::function<void(PaintingWindow&)> prompt = [](PaintingWindow& window) {
-        showSaveChangesPrompt(window);
-    };
+    static std::function<void(PaintingWindow&)> prompt;
     return prompt;
 }

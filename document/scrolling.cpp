@@ -2,6 +2,7 @@
 // limits from its screen, fitting the window to the picture, and the Window menu's Zoom and
 // Minimize.
 #include "document/paintingwindow.h"
+#include "document/subsystemhooks.h"
 #include "document/viewgeometry.h"
 #include "session/tessivarmodule.h"
 
@@ -37,13 +38,13 @@ QSize screenBoundMaximum(const PaintingWindow& w) {
 void PaintingWindow::ScrollBarX_ValueChanged() {
     distanceScrolledX = documentview::scrollOffset(ScrollBarX->value(), currentZoom);
     updateCanvas();
-    updateMarqueeOnCanvas();
+    subsystemHooks().updateMarqueeOnCanvas(*this);
 }
 
 void PaintingWindow::ScrollBarY_ValueChanged() {
     distanceScrolledY = documentview::scrollOffset(ScrollBarY->value(), currentZoom);
     updateCanvas();
-    updateMarqueeOnCanvas();
+    subsystemHooks().updateMarqueeOnCanvas(*this);
 }
 
 void PaintingWindow::updateScrollBars() {

@@ -1,6 +1,7 @@
 // The canvas view: the picture at the current zoom and scroll position, the bands and frame
 // around a centred picture, the quick redraw of a stroke, and the information line.
 #include "document/paintingwindow.h"
+#include "document/subsystemhooks.h"
 #include "document/viewgeometry.h"
 #include "session/tessivarmodule.h"
 
@@ -123,7 +124,7 @@ void PaintingWindow::Canvas1_Paint(platform::Graphics&) {
 
 void PaintingWindow::Canvas1_MouseMove(int x, int y) {
     try {
-        determineCursorPositionAdjustedForScrolling(x, y);
+        subsystemHooks().determineCursorPositionAdjustedForScrolling(*this, x, y);
         cursorIsWithinCanvas = true;
     } catch (...) {
         TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Canvas1.mousemove"));

@@ -2,6 +2,7 @@
 // the lower-left corner and the Edit menu's Zoom In and Zoom Out.
 #include "document/documentlayout.h"
 #include "document/paintingwindow.h"
+#include "document/subsystemhooks.h"
 #include "document/viewgeometry.h"
 #include "document/zoomladder.h"
 #include "session/tessivarmodule.h"
@@ -36,7 +37,7 @@ void PaintingWindow::setCurrentZoomTo(double zoom) {
     }
     platform::EnableMenuItems();
     updateCanvas();
-    updateMarqueeOnCanvas();
+    subsystemHooks().updateMarqueeOnCanvas(*this);
 }
 
 void PaintingWindow::attemptToZoomIn() {

@@ -1,10 +1,10 @@
 #include "files/exportwindow.h"
 
 #include "document/paintingwindow.h"
-#include "files/busycursor.h"
 #include "files/documentfiles.h"
 #include "files/filetypes.h"
 #include "files/pictureformats.h"
+#include "platform/busycursor.h"
 #include "platform/controls.h"
 #include "platform/seams.h"
 #include "session/tessivarmodule.h"

@@ -1,7 +1,7 @@
 #include "document/paintingwindow.h"
-#include "files/busycursor.h"
 #include "files/documentfiles.h"
 #include "files/filetypes.h"
+#include "platform/busycursor.h"
 #include "platform/seams.h"
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "document/savechangesprompt.h" // showSaveChangesPrompt
 #include "platform/questiondialog.h"
 
 #include <QString>
 
 class PaintingWindow;
+
+// Asks, modally, whether the window's changes are to be saved before it closes, and leaves the
+// answer ("Save", "Cancel" or "Don't Save") in TessivarModule::saveChangesState (also returned).
+QString showSaveChangesPrompt(PaintingWindow& window);
 
 namespace platform {
 class Canvas;

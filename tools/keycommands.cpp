@@ -81,7 +81,7 @@ void scroll(PaintingWindow& w, int x, int y) {
 
 } // namespace
 
-bool PaintingWindow::eventKeyDown(const QString& key) {
+bool PaintingWindow::handleKeyDown(const QString& key) {
     try {
         const int step = Keyboard::AsyncShiftKey() ? 10 : 1;
         const bool command = Keyboard::AsyncCommandKey();

@@ -2,6 +2,7 @@
 
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
+#include "files/savechangesprompt.h"
 #include "platform/test_window.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarmodule.h"

@@ -1,3 +1,4 @@
+#include "app/subsystemwiring.h"
 #include "codecs/registration.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     qputenv("XDG_CONFIG_HOME", preferencesFolder.path().toUtf8());
     codecs::registerDecoders();
+    installSubsystemHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,6 @@
+#include "document/subsystemhooks.h"
+
+SubsystemHooks& subsystemHooks() {
+    static SubsystemHooks hooks;
+    return hooks;
+}
