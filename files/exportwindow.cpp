@@ -104,7 +104,7 @@ const std::array<ControlRow, 12>& controlTable() {
 
 // Writes what the window shows; false when nothing was written.
 bool exportPicture(const PaintingWindow& window, files::SaveFormat format, const QString& path) {
-    files::BusyCursor busy;
+    platform::BusyCursor busy;
     const platform::PicturePtr picture = files::pictureAsShown(window);
     return picture && files::writePicture(*picture, format, path);
 }

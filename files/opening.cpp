@@ -11,7 +11,7 @@ namespace files {
 platform::PicturePtr readPictureToOpen(const platform::FolderItem& file) {
     platform::PicturePtr picture;
     {
-        BusyCursor busy;
+        platform::BusyCursor busy;
         picture = file.openAsPicture();
     }
     if (!picture)

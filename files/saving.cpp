@@ -22,7 +22,7 @@ bool writeDocument(const PaintingWindow& window, std::optional<files::SaveFormat
     const platform::PicturePtr picture = files::pictureAsShown(window);
     if (!picture)
         return false;
-    files::BusyCursor busy;
+    platform::BusyCursor busy;
     return files::writePicture(*picture, *format, path);
 }
 
@@ -113,7 +113,7 @@ bool PaintingWindow::_FileRevert_Action() {
         }
         platform::PicturePtr saved;
         {
-            files::BusyCursor busy;
+            platform::BusyCursor busy;
             saved = associatedFile.openAsPicture();
         }
         if (!saved) {

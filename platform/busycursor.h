@@ -1,20 +1,31 @@
 #pragma once
 
 #include "platform/cursor.h"
+#include "platform/window.h"
 
-namespace files {
+namespace platform {
 
-// The application-wide busy cursor for the life of a scope, ended also when the scope is left by
-// an exception. The windows are repainted first, so that the long work shows no stale pixels.
+// The busy cursor for the life of a scope, ended also when the scope is left by an exception:
+// application-wide, or over one window only. The application-wide one repaints the windows first,
+// so that the long work shows no stale pixels.
 class BusyCursor {
 public:
     BusyCursor() {
-        platform::setApplicationBusy(true);
-        platform::repaintWindowsNow();
+        setApplicationBusy(true);
+        repaintWindowsNow();
     }
-    ~BusyCursor() { platform::setApplicationBusy(false); }
+    explicit BusyCursor(Window& window) : window_(&window) { window.setMouseCursor(Cursor::watch()); }
+    ~BusyCursor() {
+        if (window_)
+            window_->setMouseCursor(Cursor());
+        else
+            setApplicationBusy(false);
+    }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Window* window_ = nullptr;
 };
 
-} // namespace files
+} // namespace platform

@@ -1,6 +1,6 @@
 // The paint bucket: fills the 4-connected area of the pressed colour, kept within the selection.
 #include "document/paintingwindow.h"
-#include "platform/cursor.h"
+#include "platform/busycursor.h"
 #include "platform/menudispatch.h"
 #include "platform/rgbsurface.h"
 #include "tools/filler.h"
@@ -17,20 +17,6 @@ QRect fillArea(const PaintingWindow& w) {
     return QRect(w.selectionLeft, w.selectionTop, w.selectionWidth, w.selectionHeight).intersected(picture);
 }
 
-// Shows the busy cursor over the window for its lifetime, whatever way the fill ends.
-class BusyCursor {
-public:
-    explicit BusyCursor(PaintingWindow& window) : window_(window) {
-        window_.setMouseCursor(platform::Cursor::watch());
-    }
-    ~BusyCursor() { window_.setMouseCursor(platform::Cursor()); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    PaintingWindow& window_;
-};
-
 } // namespace
 
 void PaintingWindow::spillPaint() {
@@ -41,7 +27,7 @@ void PaintingWindow::spillPaint() {
     if (!fillArea(*this).contains(seed))
         return;
     {
-        BusyCursor busy(*this);
+        platform::BusyCursor busy(*this);
         floodFillColor = p->rgbSurface().pixel(seed.x(), seed.y());
         if (floodFillColor != currentForegroundColor)
             floodFill();
