@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codecs/bytereader.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -27,42 +29,40 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Big-endian reads that never pass the end of the data: a read past it fails.
+// Big-endian reads for the PICT reader over the shared bounds-checked ByteReader: a read that
+// would pass the end of the data throws Failure instead of leaving the reader failed.
 class Cursor {
 public:
-    Cursor(const uchar* data, qsizetype size) : data_(data), size_(size) {}
+    Cursor(const uchar* data, qsizetype size) : reader_(QByteArrayView(data, size)) {}
 
-    const uchar* data() const { return data_; }
-    qsizetype size() const { return size_; }
-    qsizetype pos() const { return pos_; }
-    qsizetype remaining() const { return size_ - pos_; }
-    const uchar* here() const { return data_ + pos_; }
-    bool atEnd() const { return pos_ >= size_; }
+    const uchar* data() const { return reinterpret_cast<const uchar*>(reader_.data().data()); }
+    qsizetype size() const { return reader_.size(); }
+    qsizetype pos() const { return reader_.pos(); }
+    qsizetype remaining() const { return reader_.remaining(); }
+    const uchar* here() const { return data() + pos(); }
+    bool atEnd() const { return reader_.atEnd(); }
 
-    bool has(qsizetype n) const { return n >= 0 && n <= size_ - pos_; }
+    bool has(qsizetype n) const { return n >= 0 && reader_.has(quint64(n)); }
     void need(qsizetype n) const {
         if (!has(n))
             fail("the picture data ends too early");
     }
     void seek(qsizetype pos) {
-        if (pos < 0 || pos > size_)
+        if (pos < 0 || !reader_.seek(quint64(pos)))
             fail("the picture data ends too early");
-        pos_ = pos;
     }
     void skip(qsizetype n) {
         need(n);
-        pos_ += n;
+        reader_.skip(quint64(n));
     }
 
     quint8 u8() {
         need(1);
-        return data_[pos_++];
+        return reader_.u8();
     }
     quint16 u16() {
         need(2);
-        const quint16 v = quint16(data_[pos_] << 8 | data_[pos_ + 1]);
-        pos_ += 2;
-        return v;
+        return reader_.u16be();
     }
     qint16 s16() { return qint16(u16()); }
     quint32 u32() {
@@ -79,9 +79,7 @@ public:
     }
 
 private:
-    const uchar* data_;
-    qsizetype size_;
-    qsizetype pos_ = 0;
+    ByteReader reader_;
 };
 
 } // namespace codecs::pict
