@@ -2,6 +2,7 @@
 #include "document/historystate.h"
 #include "document/paintingwindow.h"
 #include "document/subsystemhooks.h"
+#include "session/handlerguard.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarmodule.h"
 
@@ -170,7 +171,7 @@ void showState(PaintingWindow& w) {
 } // namespace
 
 bool PaintingWindow::_EditUndo_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.editUndo"), [&] {
         if (platform::textEquals(currentTool, QStringLiteral("MarqueeTool")) && marqueeIsBeingMoved) {
             // The move of the selection becomes the step that is undone.
             marqueeIsBeingMoved = false;
@@ -178,18 +179,14 @@ bool PaintingWindow::_EditUndo_Action() {
         }
         currentUndoState = std::max(1, currentUndoState - 1);
         showState(*this);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.editUndo"));
-    }
+    });
     return false;
 }
 
 bool PaintingWindow::_EditRedo_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.editRedo"), [&] {
         currentUndoState = std::min(currentUndoState + 1, int(history.size()) - 1);
         showState(*this);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.editRedo"));
-    }
+    });
     return false;
 }

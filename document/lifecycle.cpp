@@ -2,6 +2,7 @@
 #include "document/paintingwindow.h"
 #include "document/savechangesprompt.h"
 #include "document/subsystemhooks.h"
+#include "session/handlerguard.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"
@@ -34,7 +35,7 @@ platform::PicturePtr documentCopy(const platform::Picture& picture) {
 } // namespace
 
 void PaintingWindow::eventOpen() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.open"), [&] {
         setTitle(QStringLiteral("Untitled ") + QString::number(platform::windowCount()));
         locationOfSelectedColorOnPaletteX = -999;
         WindowWidthMinusCanvasWidth = width() - Canvas1->width();
@@ -56,9 +57,7 @@ void PaintingWindow::eventOpen() {
         updateScrollBars();
         showEntireCanvasIfPossible();
         restIdleTimers();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.open"));
-    }
+    });
     if (!p) {
         // Without a picture the window can do nothing but fail on every event: it goes.
         platform::MsgBox(QStringLiteral("Sorry, but the picture could not be created."));
@@ -124,11 +123,8 @@ bool PaintingWindow::eventCancelClose(bool) {
 }
 
 void PaintingWindow::eventClose() {
-    try {
-        removeWindowMenuEntry(this);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Close"));
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Close"),
+                                 [&] { removeWindowMenuEntry(this); });
 }
 
 void PaintingWindow::setPTo(PicturePtr picture) {

@@ -2,6 +2,7 @@
 #include "document/menuenabling.h"
 #include "document/paintingwindow.h"
 #include "document/subsystemhooks.h"
+#include "session/handlerguard.h"
 #include "session/menubar1.h"
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"
@@ -48,7 +49,7 @@ void PaintingWindow::addMenuHandlers() {
 }
 
 void PaintingWindow::eventEnableMenuItems() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.enablemenuitems"), [&] {
         const menuenabling::Input in{
             .currentUndoState = currentUndoState,
             .lastState = int(history.size()) - 1,
@@ -73,7 +74,5 @@ void PaintingWindow::eventEnableMenuItems() {
         // another kind of window in front the marks stay as they are.
         if (auto* front = dynamic_cast<PaintingWindow*>(platform::Window::front()))
             checkWindowMenuEntries(front);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.enablemenuitems"));
-    }
+    });
 }

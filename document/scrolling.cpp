@@ -4,6 +4,7 @@
 #include "document/paintingwindow.h"
 #include "document/subsystemhooks.h"
 #include "document/viewgeometry.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
@@ -114,23 +115,17 @@ void PaintingWindow::eventResized() {
 }
 
 void PaintingWindow::eventMoved() {
-    try {
-        recalculateWindowMaxWidthAndHeight();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Moved"));
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Moved"),
+                                 [&] { recalculateWindowMaxWidthAndHeight(); });
 }
 
 void PaintingWindow::eventRestore() {
-    try {
-        platform::EnableMenuItems();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.restore"));
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.restore"),
+                                 [&] { platform::EnableMenuItems(); });
 }
 
 bool PaintingWindow::_WindowZoom_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.WindowZoom"), [&] {
         // The limits as they stand when the command is chosen: held to the zoomed picture while the
         // pointer is over the window's upper half, else the screen's. The move and the first resize
         // below renew them, so they are read once here; the screen's are taken at the new place.
@@ -147,18 +142,14 @@ bool PaintingWindow::_WindowZoom_Action() {
         setWidth(std::min(available.width() - 15, limits.width()));
         // Kept on the screen: the content reaches down to the available area's bottom at most.
         setHeight(std::min(available.y() + available.height() - top(), limits.height()));
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.WindowZoom"));
-    }
+    });
     return false;
 }
 
 bool PaintingWindow::_WindowMinimize_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.WindowMaximize"), [&] {
         setCollapsed(true);
         platform::EnableMenuItems();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.WindowMaximize"));
-    }
+    });
     return false;
 }

@@ -3,6 +3,7 @@
 #include "document/paintingwindow.h"
 #include "document/subsystemhooks.h"
 #include "document/viewgeometry.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
@@ -115,20 +116,15 @@ void PaintingWindow::updateInfoText() {
 }
 
 void PaintingWindow::Canvas1_Paint(platform::Graphics&) {
-    try {
-        updateCanvas();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Canvas1.paint"));
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Canvas1.paint"),
+                                 [&] { updateCanvas(); });
 }
 
 void PaintingWindow::Canvas1_MouseMove(int x, int y) {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Canvas1.mousemove"), [&] {
         subsystemHooks().determineCursorPositionAdjustedForScrolling(*this, x, y);
         cursorIsWithinCanvas = true;
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.Canvas1.mousemove"));
-    }
+    });
 }
 
 void PaintingWindow::Canvas1_MouseEnter() {

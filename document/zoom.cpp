@@ -5,6 +5,7 @@
 #include "document/subsystemhooks.h"
 #include "document/viewgeometry.h"
 #include "document/zoomladder.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 
 #include "platform/canvas.h"
@@ -63,33 +64,27 @@ void PaintingWindow::ZoomContextualMenu_Action(const QString& row) {
 }
 
 bool PaintingWindow::eventMouseDown(int x, int y) {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.MouseDown"), [&] {
         if (x < documentlayout::kCanvasLeft && y > height() - 16)
             ZoomContextualMenu->popUp();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.MouseDown"));
-    }
+    });
     return false;
 }
 
 bool PaintingWindow::_EditZoomIn_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.editZoomIn"), [&] {
         recalculateWindowMaxWidthAndHeight();
         attemptToZoomIn();
         showEntireCanvasIfPossible();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.editZoomIn"));
-    }
+    });
     return false;
 }
 
 bool PaintingWindow::_EditZoomOut_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.editZoomOut"), [&] {
         recalculateWindowMaxWidthAndHeight();
         attemptToZoomOut();
         showEntireCanvasIfPossible();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.editZoomOut"));
-    }
+    });
     return false;
 }

@@ -7,6 +7,7 @@
 #include "platform/busycursor.h"
 #include "platform/controls.h"
 #include "platform/seams.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 
 #include <array>
@@ -194,11 +195,9 @@ ExportWindow* exportWindow() {
 }
 
 bool PaintingWindow::_FileExport_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.fileExport"), [&] {
         TessivarModule::exportSourceWindow = this;
         exportWindow()->showModalWithin(this);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.fileExport"));
-    }
+    });
     return false;
 }

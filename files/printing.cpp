@@ -6,6 +6,7 @@
 #include "platform/picture.h"
 #include "platform/seams.h"
 #include "platform/text.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 
 #include <QPainter>
@@ -48,7 +49,7 @@ bool printPicture(QPrinter& printer, const platform::Picture& picture) {
 } // namespace files
 
 bool PaintingWindow::_FilePageSetup_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.FilePageSetup"), [&] {
         if (!TessivarModule::myPrinterSetup)
             TessivarModule::myPrinterSetup.emplace();
         platform::PrinterSetup& setup = *TessivarModule::myPrinterSetup;
@@ -56,9 +57,7 @@ bool PaintingWindow::_FilePageSetup_Action() {
             setup.setSetupString(TessivarModule::myPrinterSetupSettings);
         if (setup.pageSetupDialog())
             TessivarModule::myPrinterSetupSettings = setup.setupString();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FilePageSetup"));
-    }
+    });
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/busycursor.h"
 #include "platform/menudispatch.h"
 #include "platform/seams.h"
+#include "session/handlerguard.h"
 #include "session/preferencesmodule.h"
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"
@@ -87,20 +88,14 @@ bool PaintingWindow::performFileSaveOperation(bool saveAs) {
 }
 
 bool PaintingWindow::_FileSave_Action() {
-    try {
-        performFileSaveOperation(false);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FileSave"));
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.FileSave"),
+                                 [&] { performFileSaveOperation(false); });
     return false;
 }
 
 bool PaintingWindow::_FileSaveAs_Action() {
-    try {
-        performFileSaveOperation(true);
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FileSaveAs"));
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.FileSaveAs"),
+                                 [&] { performFileSaveOperation(true); });
     return false;
 }
 

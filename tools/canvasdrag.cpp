@@ -7,6 +7,7 @@
 #include "platform/menudispatch.h"
 #include "platform/scrollbar.h"
 #include "platform/text.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 #include "tools/selectionpicture.h"
 #include "tools/shapegeometry.h"
@@ -223,7 +224,7 @@ void moveFloatStep(PaintingWindow& w) {
 } // namespace
 
 void PaintingWindow::Canvas1_MouseDrag(int x, int y) {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Canvas1.mouseDrag"), [&] {
         const int px = cursorPositionAdjustedForScrollingX;
         const int py = cursorPositionAdjustedForScrollingY;
         determineCursorPositionAdjustedForScrolling(x, y);
@@ -251,7 +252,5 @@ void PaintingWindow::Canvas1_MouseDrag(int x, int y) {
             moveFloatStep(*this);
 
         updateInfoText();
-    } catch (...) {
-        TessivarModule::displayDebugMessage("Exception at PaintingWindow.Canvas1.mouseDrag");
-    }
+    });
 }

@@ -4,6 +4,7 @@
 #include "platform/checkbox.h"
 #include "platform/graphics.h"
 #include "platform/timer.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 #include "tools/shapegeometry.h"
 #include "tools/toolnames.h"
@@ -54,7 +55,7 @@ void commitStroke(PaintingWindow& w, const QString& tool, bool line) {
 } // namespace
 
 void PaintingWindow::Canvas1_MouseUp(int x, int y) {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Canvas1.mouseUp"), [&] {
         // The pencil and the eyedropper act in the drag events; a click released before the first
         // of them still leaves its dot or picks its colour, as a click held a moment longer does.
         if (Canvas1 && !Canvas1->draggedSincePress() &&
@@ -99,7 +100,5 @@ void PaintingWindow::Canvas1_MouseUp(int x, int y) {
         restIdleTimers();
         updateCanvas();
         updateMarqueeOnCanvas();
-    } catch (...) {
-        TessivarModule::displayDebugMessage("Exception at PaintingWindow.Canvas1.mouseUp");
-    }
+    });
 }

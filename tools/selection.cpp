@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/menudispatch.h"
 #include "platform/ticks.h"
+#include "session/handlerguard.h"
 #include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
 #include "tools/marqueegeometry.h"
@@ -87,11 +88,8 @@ void PaintingWindow::updateMarqueeOnCanvas() {
     } catch (...) {
         TessivarModule::displayDebugMessage("Exception at updateMarqueeOnCanvas");
     }
-    try {
-        updateFrameAroundEmptyPortionOfCanvas();
-    } catch (...) {
-        TessivarModule::displayDebugMessage("Exception at updateMarqueeOnCanvas");
-    }
+    TessivarModule::guardHandler(QStringLiteral("Exception at updateMarqueeOnCanvas"),
+                                 [&] { updateFrameAroundEmptyPortionOfCanvas(); });
 }
 
 bool PaintingWindow::isCursorInsideSelectedArea() {
