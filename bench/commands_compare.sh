@@ -69,17 +69,6 @@ ops=(
     "rotate180|rot IN OUT d180|-rotate 180"
 )
 
-# Best evaluation time in milliseconds that vips reports for RUNS runs of a command.
-vips_eval_ms() {
-    local best=
-    for ((i = 0; i < runs; i++)); do
-        local seconds
-        seconds=$("$vips" --vips-progress "$@" 2>&1 | tr '\r' '\n' | sed -n 's/.*done in \([0-9.]*\)s.*/\1/p' | tail -1)
-        [ -n "$seconds" ] || { echo "vips $* reported no time" >&2; exit 1; }
-        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
-    done
-    awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
-}
 
 printf '\nWhole-picture operations on 4096 x 4096 (ms)\n'
 printf '  %-10s %8s %14s %10s %14s %15s %13s %8s\n' op ours "vips pipeline" "vips net" "convert net" "vips net/ours" "convert/ours" verdict

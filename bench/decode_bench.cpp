@@ -3,9 +3,8 @@
 //   decode_bench --pictures DIR [benchmark options]
 //       times opening each of DIR/picture.png, DIR/strips.tif, DIR/tiles.tif and DIR/strips-lzw.tif
 //       that is there
+#include "bench/openfile.h"
 #include "codecs/registration.h"
-#include "platform/folderitem.h"
-#include "platform/picture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,22 +15,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-void openFile(benchmark::State& state, const QString& path) {
-    const platform::FolderItem file(path);
-    for (auto _ : state) {
-        platform::PicturePtr picture = file.openAsPicture();
-        if (!picture) {
-            state.SkipWithError("the file does not open");
-            return;
-        }
-        benchmark::DoNotOptimize(picture.get());
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -39,16 +39,6 @@ ours_ms() {
         END { printf "%.1f", best }' "$work/ours.csv"
 }
 
-vips_eval_ms() {
-    local best=
-    for ((i = 0; i < runs; i++)); do
-        local seconds
-        seconds=$("$vips" --vips-progress "$@" 2>&1 | tr '\r' '\n' | sed -n 's/.*done in \([0-9.]*\)s.*/\1/p' | tail -1)
-        [ -n "$seconds" ] || { echo "vips $* reported no time" >&2; exit 1; }
-        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
-    done
-    awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
-}
 
 printf '%-24s %10s %10s %s\n' "open" "ours ms" "vips ms" "ratio (goal 1.0x)"
 for name in picture.png strips.tif tiles.tif strips-lzw.tif; do

@@ -7,6 +7,7 @@
 //       the files to open written by our own writers
 //   files_bench --write-source FILE.ppm     writes the test picture for ImageMagick to start from
 //   files_bench --make-qtif IN.jpg OUT.qtif wraps a JPEG file in a QuickTime image file
+#include "bench/openfile.h"
 #include "codecs/pict.h"
 #include "codecs/pict_packbits.h"
 #include "codecs/registration.h"
@@ -98,18 +99,6 @@ struct Setup {
 Setup& setup() {
     static Setup instance;
     return instance;
-}
-
-void openFile(benchmark::State& state, const QString& path) {
-    const platform::FolderItem file(path);
-    for (auto _ : state) {
-        platform::PicturePtr picture = file.openAsPicture();
-        if (!picture) {
-            state.SkipWithError("the file does not open");
-            return;
-        }
-        benchmark::DoNotOptimize(picture.get());
-    }
 }
 
 void saveFile(benchmark::State& state, files::SaveFormat format, const QString& path) {

@@ -30,3 +30,16 @@ best_ms() {
     done
     awk -v us="$best" -v format="%.${ms_decimals:-1}f" 'BEGIN { printf format, us / 1000 }'
 }
+
+# vips_eval_ms ARGS...: the best evaluation time in milliseconds that vips reports itself
+# (--vips-progress "done in") for `runs` runs of `$vips ARGS`.
+vips_eval_ms() {
+    local best=
+    for ((i = 0; i < runs; i++)); do
+        local seconds
+        seconds=$("$vips" --vips-progress "$@" 2>&1 | tr '\r' '\n' | sed -n 's/.*done in \([0-9.]*\)s.*/\1/p' | tail -1)
+        [ -n "$seconds" ] || { echo "vips $* reported no time" >&2; exit 1; }
+        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+    done
+    awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
+}

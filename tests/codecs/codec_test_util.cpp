@@ -121,6 +121,17 @@ QByteArray convertImage(const QImage& image, const QStringList& args, const QStr
 
 namespace {
 
+// Writes a file's bytes to path in dir for a converter to read; false (with a test failure
+// recorded) when it cannot.
+bool writeInput(const QTemporaryDir& dir, const QString& path, const QByteArray& file) {
+    QFile in(path);
+    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return false;
+    }
+    return true;
+}
+
 // Runs convert <readOptions> <input> <args> PNG24:out, where input names the file (as %1) with its
 // format and frame, and reads the result.
 QImage convertToPng(const QByteArray& file, const QStringList& readOptions, const QString& input,
@@ -128,12 +139,8 @@ QImage convertToPng(const QByteArray& file, const QStringList& readOptions, cons
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("in"));
     const QString output = dir.filePath(QStringLiteral("out.png"));
-    QFile in(path);
-    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size()) {
-        ADD_FAILURE() << "cannot write " << path.toStdString();
+    if (!writeInput(dir, path, file))
         return {};
-    }
-    in.close();
     QByteArray colorSpace;
     if (!runConvert(readOptions + QStringList{input.arg(path), "-format", "%[colorspace]", "info:"},
                     &colorSpace))
@@ -169,12 +176,8 @@ QImage readFlattened(Magick tool, const QByteArray& file, const QString& inputFo
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("in"));
     const QString output = dir.filePath(QStringLiteral("out.png"));
-    QFile in(input);
-    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size()) {
-        ADD_FAILURE() << "cannot write " << input.toStdString();
+    if (!writeInput(dir, input, file))
         return {};
-    }
-    in.close();
     const QString source = inputFormat + ':' + input + QStringLiteral("[0]");
     const QString target = QStringLiteral("PNG24:") + output;
     const bool done =
