@@ -3,6 +3,7 @@
 #include "codecs/flatten.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace codecs {
@@ -148,6 +149,9 @@ bool readSamples(TIFF* tiff, const SampleLayout& layout, uint32_t width, uint32_
     const auto chunk = std::make_unique_for_overwrite<uchar[]>(chunkSize);
 
     int8_t targets[8];
+    // The layout allows no more samples than this; said here too, where the table is indexed.
+    if (chunkSamples < 1 || chunkSamples > int(std::size(targets)))
+        return false;
     auto targetOf = [&](int sample) -> int8_t {
         if (sample == layout.alphaSample)
             return kAlpha;
