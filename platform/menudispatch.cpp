@@ -39,8 +39,9 @@ bool keepTitlesUsable(MenuItem& item) {
     for (int i = 0; i < item.count(); ++i) {
         const MenuItemPtr child = item.item(i);
         const bool childUsable = keepTitlesUsable(*child);
-        if (child->count() > 0 && childUsable && !child->enabled()) {
-            child->setEnabled(true);
+        // A submenu title opens onto something usable or is disabled, whatever its own flag says.
+        if (child->count() > 0 && child->enabled() != childUsable) {
+            child->setEnabled(childUsable);
         }
         any = any || (child->enabled() && !child->isSeparator());
     }

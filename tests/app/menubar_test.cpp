@@ -192,9 +192,11 @@ TEST_F(AppTest, WithoutADocumentOnlyCommandsThatActAreEnabled) {
         std::function<void(const platform::MenuItem&)> walk = [&](const platform::MenuItem& menu) {
             for (int i = 0; i < menu.count(); ++i) {
                 const platform::MenuItemPtr item = menu.item(i);
-                if (item->count() > 0)
+                if (item->count() > 0) {
+                    if (item->enabled())
+                        names << item->name(); // a submenu title
                     walk(*item);
-                else if (item->enabled() && !item->isSeparator())
+                } else if (item->enabled() && !item->isSeparator())
                     names << item->name();
             }
         };
@@ -208,7 +210,7 @@ TEST_F(AppTest, WithoutADocumentOnlyCommandsThatActAreEnabled) {
     openDocument("Doc");
     const QStringList withDocument = enabledCommands();
     for (const char* name : {"FilePrint", "FilePageSetup", "EditZoomOut", "ImageBrightness",
-                             "ImageFlipCanvasHorizontal", "ImageFlipCanvasVertical"})
+                             "ImageRotateCanvas", "ImageFlipCanvasHorizontal", "ImageFlipCanvasVertical"})
         EXPECT_TRUE(withDocument.contains(name)) << name;
 }
 

@@ -69,6 +69,19 @@ TEST_F(EnablingPass, StartsFromAutoEnableThenAppThenFrontWindow) {
     EXPECT_FALSE(item("EditUndo").enabled()); // no longer enabled by the front window
 }
 
+// An automatic submenu title whose items are all disabled is disabled too: it would open onto
+// nothing the user can choose.
+TEST_F(EnablingPass, ASubmenuWithNothingUsableIsDisabledWhateverItsFlag) {
+    item("EditTransform").setAutoEnable(true);
+    TestWindow* front = openWindow("Front");
+    EnableMenuItems();
+    EXPECT_FALSE(item("EditTransform").enabled());
+    front->handle("EditFlip", [] { return true; });
+    item("EditFlip").setAutoEnable(true);
+    EnableMenuItems();
+    EXPECT_TRUE(item("EditTransform").enabled());
+}
+
 TEST_F(EnablingPass, WithoutWindowsOnlyTheApplicationDecides) {
     app->onEnable = [&] { item("FileClose").setEnabled(Window::count() >= 1); };
     EnableMenuItems();
