@@ -113,21 +113,8 @@ bool exportPicture(const PaintingWindow& window, files::SaveFormat format, const
 } // namespace
 
 void ExportWindow::layout() {
-    platform::WindowLayout spec;
-    spec.title = QStringLiteral("Export");
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.minWidth = kWidth;
-    spec.minHeight = kHeight;
-    spec.maxWidth = kWidth;
-    spec.maxHeight = kHeight;
-    spec.frame = platform::FrameKind::MovableModal;
-    spec.placement = platform::Placement::CenteredOnParent;
-    spec.resizable = false;
+    platform::WindowLayout spec = platform::fixedDialogLayout(QStringLiteral("Export"), kWidth, kHeight);
     spec.closeButton = false;
-    spec.minimizeButton = false;
-    spec.maximizeButton = false;
-    spec.visible = false; // shown by the modal showing
     build(spec, controlTable());
     StaticText1 = find<platform::StaticText>("StaticText1");
     PNGRadioButton = find<platform::RadioButton>("PNGRadioButton");

@@ -61,18 +61,7 @@ std::array<ControlRow, 6> controlTable(const std::array<ControlRow, 2>& answerBu
 } // namespace
 
 void SaveChangesWindow::layout() {
-    platform::WindowLayout spec;
-    spec.title = QString();
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.minWidth = kWidth;
-    spec.minHeight = kHeight;
-    spec.maxWidth = kWidth;
-    spec.maxHeight = kHeight;
-    spec.frame = platform::FrameKind::MovableModal;
-    spec.placement = platform::Placement::CenteredOnParent;
-    spec.resizable = false;
-    spec.visible = false; // shown by the modal showing
+    const platform::WindowLayout spec = platform::fixedDialogLayout(QString(), kWidth, kHeight);
     build(spec, controlTable(answerButtons(QStringLiteral("Save"), 260, 93)));
     findQuestionControls();
     Canvas1 = find<platform::Canvas>("Canvas1");

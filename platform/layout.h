@@ -136,4 +136,19 @@ struct WindowLayout {
     bool visible = true;       // shown once the Open event has run
 };
 
+// A dialog of one size, centred on its parent and shown by its modal showing.
+inline WindowLayout fixedDialogLayout(const QString& title, int width, int height) {
+    return {.title = title,
+            .width = width,
+            .height = height,
+            .minWidth = width,
+            .minHeight = height,
+            .maxWidth = width,
+            .maxHeight = height,
+            .frame = FrameKind::MovableModal,
+            .placement = Placement::CenteredOnParent,
+            .resizable = false,
+            .visible = false};
+}
+
 } // namespace platform
