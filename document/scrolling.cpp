@@ -97,7 +97,7 @@ void PaintingWindow::showEntireCanvasIfPossible() {
 }
 
 void PaintingWindow::eventResized() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.resized"), [&] {
         if (currentZoom <= 0)
             return; // not open yet
         const double z = currentZoom;
@@ -109,9 +109,7 @@ void PaintingWindow::eventResized() {
         LowerLeftLine->setY2(height() - 15);
         updateScrollBars();
         updateInfoText();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.resized"));
-    }
+    });
 }
 
 void PaintingWindow::eventMoved() {

@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "session/handlerguard.h"
 #include "session/tessivarmodule.h"
 #include "tools/toolnames.h"
 
@@ -40,7 +41,7 @@ void pressWithMoveFloat(PaintingWindow& w) {
 } // namespace
 
 bool PaintingWindow::Canvas1_MouseDown(int x, int y) {
-    try {
+    return TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.Canvas1.mouseDown"), [&] {
         if (MarqueeTimer)
             MarqueeTimer->setMode(platform::TimerMode::Off);
         determineLastClickPosition(x, y);
@@ -83,9 +84,5 @@ bool PaintingWindow::Canvas1_MouseDown(int x, int y) {
         } else if (isTool(selectedTool, kMoveFloatTool)) {
             pressWithMoveFloat(*this);
         }
-        return true;
-    } catch (...) {
-        TessivarModule::displayDebugMessage("Exception at PaintingWindow.Canvas1.mouseDown");
-        return false;
-    }
+    });
 }
