@@ -261,7 +261,9 @@ void windowFadeStep(benchmark::State& state) {
 }
 BENCHMARK(windowFadeStep)->Name("window/fade")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A whole command: the picture turned or flipped, installed, shown and recorded.
+// A whole command: the picture turned or flipped, installed, shown and recorded. The old picture's
+// pixels are freed inside it too (recording the new state lets go of the last hold on them), as
+// the user waits for that; only the reset to the starting picture goes untimed.
 template <typename Command> void windowCommand(benchmark::State& state, Command&& command) {
     PaintingWindow& w = window();
     for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/scrollbar.h"
 #include "platform/text.h"
+#include "platform/timer.h"
 
 #include <QMenuBar>
 
@@ -83,6 +84,10 @@ void PaintingWindow::recalculateWindowMaxWidthAndHeight() {
     const QSize maximum = screenBoundMaximum(*this);
     setMaxWidth(maximum.width());
     setMaxHeight(maximum.height());
+    // With the pointer over the upper half the temporary-tool timer holds the limits to the
+    // picture: a resting one must look again.
+    if (TempToolSenserTimer)
+        TempToolSenserTimer->wake();
 }
 
 void PaintingWindow::showEntireCanvasIfPossible() {

@@ -1,12 +1,17 @@
 #include "platform/keyboard.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWheelEvent>
 
 #include <bitset>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -20,6 +25,7 @@ struct InputState {
     bool command = false;
     bool control = false;
     bool mouse = false;
+    std::optional<QPoint> pointer; // global; none while the pointer is outside our windows
 };
 
 InputState& state() {
@@ -321,9 +327,9 @@ bool isModifierKey(int qtKey) {
            qtKey == Qt::Key_Meta;
 }
 
-class InputStateFilter : public QObject {
+class InputStateFilter : public InputNotifier {
 public:
-    using QObject::QObject;
+    using InputNotifier::InputNotifier;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -331,6 +337,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            emit arrived();
             if (key->isAutoRepeat()) {
                 break;
             }
@@ -353,9 +360,25 @@ protected:
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             state().mouse = mouse->buttons() != Qt::NoButton;
+            state().pointer = mouse->globalPosition().toPoint();
             Keyboard::setModifiers(mouse->modifiers());
+            emit arrived();
             break;
         }
+        case QEvent::Wheel:
+            state().pointer = static_cast<QWheelEvent*>(event)->globalPosition().toPoint();
+            emit arrived();
+            break;
+        case QEvent::Enter:
+            state().pointer = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+            emit arrived();
+            break;
+        case QEvent::Leave:
+            // Outside our windows no event tells where the pointer goes: ask when it is read.
+            // Moving between two widgets, the Enter that follows gives it again.
+            state().pointer.reset();
+            emit arrived();
+            break;
         case QEvent::ApplicationDeactivate:
             Keyboard::clear();
             break;
@@ -394,13 +417,24 @@ bool Keyboard::AsyncControlKey() {
     return state().control;
 }
 
+namespace {
+QPointer<InputNotifier>& installedFilter() {
+    static QPointer<InputNotifier> filter;
+    return filter;
+}
+} // namespace
+
 void Keyboard::install() {
-    static bool installed = false;
-    if (installed || !qApp) {
+    if (installedFilter() || !qApp) {
         return;
     }
-    installed = true;
-    qApp->installEventFilter(new InputStateFilter(qApp));
+    auto* filter = new InputStateFilter(qApp);
+    installedFilter() = filter;
+    qApp->installEventFilter(filter);
+}
+
+InputNotifier* Keyboard::inputNotifier() {
+    return installedFilter();
 }
 
 int Keyboard::macKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
@@ -431,12 +465,21 @@ void Keyboard::setMouseDown(bool down) {
     state().mouse = down;
 }
 
+void Keyboard::setMousePosition(QPoint globalPos) {
+    state().pointer = globalPos;
+}
+
 void Keyboard::clear() {
     state() = InputState{};
 }
 
 bool MouseDown() {
     return state().mouse;
+}
+
+QPoint MousePosition() {
+    const std::optional<QPoint>& pointer = state().pointer;
+    return pointer ? *pointer : QCursor::pos();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPoint>
 #include <Qt>
 
 namespace platform {
@@ -28,7 +30,18 @@ inline constexpr int Help = 114, Home = 115, PageUp = 116, ForwardDelete = 117, 
 inline constexpr int Count = 128;
 } // namespace MacKey
 
-// The state of the keys and the mouse button at the moment of the call, kept by an
+// Raises arrived() on each key, mouse button, pointer, wheel, enter or leave event that the
+// application receives, before the event is handled: what polls the input can rest in between.
+class InputNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void arrived();
+};
+
+// The state of the keys, the mouse button and the pointer at the moment of the call, kept by an
 // application-wide event filter (install()). Auto-repeated key events are ignored; the state is
 // cleared when the application is deactivated. Command is the Ctrl key, Option the Alt key and
 // Control the Meta (Super) key.
@@ -42,6 +55,8 @@ public:
 
     // Installs the event filter on the application (once; later calls do nothing).
     static void install();
+    // The filter's notifier, owned by the application; null before install().
+    static InputNotifier* inputNotifier();
 
     // The Mac key code of a key event: the key's position from the native scan code where the
     // platform gives one, else from the Qt key (and the keypad modifier); -1 when unknown.
@@ -51,10 +66,16 @@ public:
     static void setKeyDown(int macKeyCode, bool down);
     static void setModifiers(Qt::KeyboardModifiers modifiers);
     static void setMouseDown(bool down);
+    static void setMousePosition(QPoint globalPos);
     static void clear();
 };
 
 // Whether a mouse button is held.
 bool MouseDown();
+
+// The pointer's screen position as the last mouse or enter event gave it. Over the application's
+// windows that needs no round trip to the window system; once the pointer has left one (or
+// before the first event), the window system is asked.
+QPoint MousePosition();
 
 } // namespace platform

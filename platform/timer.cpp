@@ -1,6 +1,7 @@
 #include "platform/timer.h"
 
 #include "platform/dispatch.h"
+#include "platform/keyboard.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -36,8 +37,39 @@ void Timer::setHeld(bool held) {
     restart();
 }
 
+void Timer::restUntilInput() {
+    InputNotifier* input = Keyboard::inputNotifier();
+    if (resting_ || !input)
+        return;
+    resting_ = true;
+    restart();
+    connect(input, &InputNotifier::arrived, this, &Timer::inputArrived, Qt::UniqueConnection);
+}
+
+void Timer::wake() {
+    if (!resting_)
+        return;
+    if (InputNotifier* input = Keyboard::inputNotifier())
+        disconnect(input, &InputNotifier::arrived, this, &Timer::inputArrived);
+    resting_ = false;
+    restart();
+}
+
+void Timer::inputArrived() {
+    wake();
+    // Queued, so that the action sees what the event did (a release ends a gesture first), not
+    // the state in the middle of it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isRunning())
+                fire();
+        },
+        Qt::QueuedConnection);
+}
+
 void Timer::restart() {
-    if (mode_ == TimerMode::Off || stopped_ || held_) {
+    if (mode_ == TimerMode::Off || stopped_ || held_ || resting_) {
         timer_->stop();
         return;
     }

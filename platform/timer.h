@@ -27,6 +27,15 @@ public:
     void setHeld(bool held);
     bool held() const { return held_; }
 
+    // Rests until the next key, mouse, pointer, enter or leave event of the application, or until
+    // wake(): for an action that watches the input, which cannot change in between. After that
+    // event has been handled it fires once, then ticks on. Without the input filter installed,
+    // nothing would wake it, so it keeps ticking.
+    void restUntilInput();
+    // Ends a rest: the ticks start again with the period.
+    void wake();
+    bool resting() const { return resting_; }
+
     // Raises Action as a tick would (tests drive timers with it).
     void fire();
 
@@ -34,6 +43,7 @@ public:
 
 private:
     void restart();
+    void inputArrived();
     void windowClosing() override;
 
     QTimer* timer_;
@@ -41,6 +51,7 @@ private:
     int period_;
     bool running_ = false;
     bool held_ = false;
+    bool resting_ = false;
     bool stopped_ = false; // its window closed
 };
 

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/dispatch.h"
 #include "platform/gesture.h"
+#include "platform/keyboard.h"
 #include "platform/keytext.h"
 #include "platform/seams.h"
 
@@ -604,10 +605,10 @@ void Window::setMouseCursor(const Cursor& cursor) {
 }
 
 int Window::mouseX() const {
-    return content_->mapFromGlobal(QCursor::pos()).x();
+    return content_->mapFromGlobal(MousePosition()).x();
 }
 int Window::mouseY() const {
-    return content_->mapFromGlobal(QCursor::pos()).y();
+    return content_->mapFromGlobal(MousePosition()).y();
 }
 
 // --- Closing and modality -----------------------------------------------------------------------

@@ -4,11 +4,36 @@
 #include "platform/canvas.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+#include "platform/timer.h"
 #include "tools/temporarytool.h"
+
+#include <QSize>
 
 #include <algorithm>
 
+namespace {
+
+// What one tick writes, to tell whether it changed anything.
+struct SensedState {
+    QString currentTool;
+    QSize limit;
+    platform::Cursor cursor;
+
+    static SensedState of(const PaintingWindow& w) {
+        return {w.currentTool, QSize(w.maxWidth(), w.maxHeight()),
+                w.Canvas1 ? w.Canvas1->mouseCursor() : platform::Cursor()};
+    }
+    bool operator==(const SensedState&) const = default;
+};
+
+} // namespace
+
 void PaintingWindow::TempToolSenserTimer_Action() {
+    const SensedState before = SensedState::of(*this);
+    const bool space = platform::Keyboard::AsyncKeyDown(platform::MacKey::Space);
+    const bool option = platform::Keyboard::AsyncOptionKey();
+    const bool buttonDown = platform::MouseDown();
+
     const double z = currentZoom;
     if (mouseY() < height() / 2.0) {
         // In the upper half the window may grow no larger than the zoomed picture (or 256 pixels).
@@ -21,18 +46,27 @@ void PaintingWindow::TempToolSenserTimer_Action() {
     } else {
         recalculateWindowMaxWidthAndHeight();
     }
-    if (platform::MouseDown())
-        return;
+    if (!buttonDown) {
+        tools::TemporaryToolInput input;
+        input.selectedTool = selectedTool;
+        input.space = space;
+        input.option = option;
+        input.primitiveIsBeingDrawn = primitiveIsBeingDrawn;
+        input.zoom = z;
+        input.pointerInsideSelection = isCursorInsideSelectedArea();
+        const tools::TemporaryToolChoice choice = tools::senseTemporaryTool(input);
+        currentTool = choice.currentTool;
+        if (choice.cursor && Canvas1)
+            Canvas1->setMouseCursor(tools::toolCursor(*choice.cursor));
+    }
 
-    tools::TemporaryToolInput input;
-    input.selectedTool = selectedTool;
-    input.space = platform::Keyboard::AsyncKeyDown(platform::MacKey::Space);
-    input.option = platform::Keyboard::AsyncOptionKey();
-    input.primitiveIsBeingDrawn = primitiveIsBeingDrawn;
-    input.zoom = z;
-    input.pointerInsideSelection = isCursorInsideSelectedArea();
-    const tools::TemporaryToolChoice choice = tools::senseTemporaryTool(input);
-    currentTool = choice.currentTool;
-    if (choice.cursor && Canvas1)
-        Canvas1->setMouseCursor(tools::toolCursor(*choice.cursor));
+    // What the tick reads changes only with the input (keys, button, pointer) or with what the
+    // input does, so once a tick finds nothing to change and nothing is held, the timer rests
+    // until the next input event rather than wake the program a hundred times a second.
+    if (!TempToolSenserTimer)
+        return;
+    if (space || option || buttonDown || SensedState::of(*this) != before)
+        TempToolSenserTimer->wake();
+    else
+        TempToolSenserTimer->restUntilInput();
 }

@@ -1,6 +1,8 @@
 #include "platform/keyboard.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -127,6 +129,30 @@ TEST_F(KeyboardState, MouseButtonIsHeldFromPressToRelease) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
     EXPECT_FALSE(MouseDown());
+}
+
+// The pointer comes from the events over our windows; outside them, from the window system. Every
+// input event is told, so a poller can rest in between.
+TEST_F(KeyboardState, PointerFollowsTheEventsAndEveryInputIsTold) {
+    int told = 0;
+    QObject::connect(Keyboard::inputNotifier(), &InputNotifier::arrived, &widget, [&] { ++told; });
+    const QPointF local(5, 5);
+    QMouseEvent move(QEvent::MouseMove, local, QPointF(300, 200), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+    EXPECT_EQ(MousePosition(), QPoint(300, 200));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&widget, &leave);
+    EXPECT_EQ(MousePosition(), QCursor::pos());
+    QEnterEvent enter(local, local, QPointF(40, 50));
+    QApplication::sendEvent(&widget, &enter);
+    EXPECT_EQ(MousePosition(), QPoint(40, 50));
+    send(QEvent::KeyPress, Qt::Key_A);
+    send(QEvent::KeyRelease, Qt::Key_A);
+    EXPECT_EQ(told, 5);
+    // Deactivation forgets it too.
+    Keyboard::setMousePosition(QPoint(1, 2));
+    Keyboard::clear();
+    EXPECT_EQ(MousePosition(), QCursor::pos());
 }
 
 TEST_F(KeyboardState, DeactivationClearsEverything) {
