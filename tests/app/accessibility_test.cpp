@@ -58,7 +58,7 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         {"ThicknessNumberCanvas", QAccessible::ComboBox, "Thickness",
          "The pen's thickness; click for a menu of thicknesses", false},
         {"Canvas1", QAccessible::Canvas, "Picture", "", false},
-        {"ZoomText", QAccessible::StaticText, "100%", "", false},
+        {"ZoomText", QAccessible::StaticText, "100%", "Zoom", false},
         {"InfoText", QAccessible::StaticText, "", "", false},
         {"FilledCheckbox", QAccessible::CheckBox, "Filled", "", false},
     };
