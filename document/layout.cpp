@@ -71,6 +71,12 @@ ControlRow label(const char* name, int left, int top, int width, unsigned locks,
             .tabIndex = tab};
 }
 
+// A row whose text alone leaves a screen reader's listener guessing ("100%" of what?).
+ControlRow described(ControlRow row, const char* description) {
+    row.accessibleDescription = description;
+    return row;
+}
+
 ControlRow checkBox(const char* name, int left, int width, int tab, const char* caption) {
     return {.kind = ControlKind::CheckBox,
             .name = name,
@@ -140,7 +146,7 @@ std::span<const ControlRow> controls() {
         scrollBar("ScrollBarX", 58, 456, 646, 16, LockLeft | LockRight | LockBottom, 7,
                   "Horizontal scroll bar"),
         toolButton("ZoomToolCanvas", 276, 26, 8, "Zoom", "key Z"),
-        label("ZoomText", 0, 454, 57, LockBottom, 9, "100%", TextAlign::Center),
+        described(label("ZoomText", 0, 454, 57, LockBottom, 9, "100%", TextAlign::Center), "Zoom"),
         toolButton("MarqueeToolCanvas", 65, 27, 10, "Marquee", "key M"),
         toolButton("EyedropperToolCanvas", 230, 23, 11, "Eyedropper", "key I"),
         toolButton("MoveFloatToolCanvas", 92, 23, 12, "Move", ""),

@@ -36,10 +36,21 @@ std::vector<QWidget*> shownChildren(const QWidget* widget) {
     return shown;
 }
 
+// The first label with something to say among a window's controls, in the order they were built.
+QString firstText(const QWidget* window) {
+    for (const QLabel* label : window->findChildren<const QLabel*>())
+        if (!isDecorative(label) && label->isVisibleTo(window) && !label->text().trimmed().isEmpty())
+            return label->text().simplified();
+    return {};
+}
+
 // A canvas or a content area: the role and state its marks give, without decorative children.
 class MarkedWidget : public QAccessibleWidget {
 public:
     MarkedWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    // Read from the mark each time: a window learns it is a dialog after Qt may have asked.
+    QAccessible::Role role() const override { return QAccessible::Role(widget()->property(kRole).toInt()); }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -52,6 +63,11 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
+        // An untitled window (an alert, the About box) is named by the first thing it says.
+        if (t == QAccessible::Name && widget()->isWindow()) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? firstText(widget()) : name;
+        }
         // A pop-up button's value is what it shows: the labels drawn on it.
         if (t == QAccessible::Value && role() == QAccessible::ComboBox) {
             QStringList shown;
@@ -123,12 +139,20 @@ void markCanvas(QWidget* widget, AccessibleRole role) {
     widget->setProperty(kToggle, role == AccessibleRole::ToggleButton);
 }
 
+void markWindow(QWidget* frame, bool dialog) {
+    frame->setProperty(kRole, int(dialog ? QAccessible::Dialog : QAccessible::Window));
+}
+
 void markDecorative(QWidget* widget) {
     widget->setProperty(kDecorative, true);
 }
 
 void markContainer(QWidget* widget) {
     widget->setProperty(kRole, int(QAccessible::Client));
+}
+
+void markGroup(QWidget* widget) {
+    widget->setProperty(kRole, int(QAccessible::Grouping));
 }
 
 void setChecked(QWidget* widget, bool checked) {

@@ -20,12 +20,16 @@ namespace accessibility {
 // Installs our accessible interfaces with Qt; later calls do nothing.
 void install();
 
+// A top-level window shows itself as a window, or as a dialog when it is modal.
+void markWindow(QWidget* frame, bool dialog);
 // A canvas shows itself as the role its layout row gives it.
 void markCanvas(QWidget* widget, AccessibleRole role);
 // Lines and separators are decoration: their container leaves them out.
 void markDecorative(QWidget* widget);
 // A widget holding controls (a window's content area) hides its decorative children.
 void markContainer(QWidget* widget);
+// A group box holds controls too, named by its caption.
+void markGroup(QWidget* widget);
 // The chosen state of a canvas drawn as a toggle button; tells listening screen readers.
 void setChecked(QWidget* widget, bool checked);
 bool isChecked(const QWidget* widget);

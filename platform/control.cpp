@@ -27,10 +27,16 @@ Control::~Control() = default;
 
 void Control::attachWidget(QWidget* widget) {
     // Marked first: Qt may make (and keep) the widget's accessible interface on any change below.
-    if (kind_ == ControlKind::Canvas)
-        accessibility::markCanvas(widget, spec_.accessibleRole);
-    else if (kind_ == ControlKind::Line || kind_ == ControlKind::Separator)
+    // A canvas nobody named only draws (a bracket, an ornament): a screen reader would read its code
+    // name, so it is left out like a line.
+    const bool drawingOnly = kind_ == ControlKind::Canvas && spec_.accessibleName.isEmpty() &&
+                             spec_.accessibleRole == AccessibleRole::Automatic;
+    if (kind_ == ControlKind::Line || kind_ == ControlKind::Separator || drawingOnly)
         accessibility::markDecorative(widget);
+    else if (kind_ == ControlKind::Canvas)
+        accessibility::markCanvas(widget, spec_.accessibleRole);
+    else if (kind_ == ControlKind::GroupBox)
+        accessibility::markGroup(widget);
     widget_ = widget;
     QWidget* parent =
         parentControl_ && parentControl_->widget() ? parentControl_->widget() : window_.content();

@@ -12,13 +12,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QShortcutEvent>
 
 namespace platform {
 
 namespace {
 
 // Shows its shortcut in the menu; the key itself is left to the shortcut filter, which runs the
-// enabling pass first (Qt's own shortcut would act on a stale enabled state).
+// enabling pass first (Qt's own shortcut would act on a stale enabled state). Qt still takes the
+// key as this shortcut while the menu bar has the keyboard focus, so it is handed on from here then.
 class MenuAction : public QAction {
 public:
     using QAction::QAction;
@@ -26,6 +28,9 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::Shortcut) {
+            const QKeySequence keys = static_cast<QShortcutEvent*>(e)->key();
+            if (!keys.isEmpty())
+                handleMenuShortcut(keys[0].key(), keys[0].keyboardModifiers());
             return true;
         }
         return QAction::event(e);
@@ -93,7 +98,19 @@ bool openMenuBar(QWidget* window) {
         return false;
     for (QAction* action : bar->actions()) {
         if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            // The menu bar gives the keyboard back to the widget that had it; a window with no focused
+            // control takes it itself, or the bar would keep it once the menus close.
+            if (!window->focusWidget())
+                window->setFocus(Qt::OtherFocusReason);
             bar->setActiveAction(action);
+            // As a menu opened from the keyboard: its first item is chosen, so Return takes it and a
+            // screen reader reads it.
+            if (QMenu* menu = action->menu(); menu && menu->isVisible())
+                for (QAction* item : menu->actions())
+                    if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                        menu->setActiveAction(item);
+                        break;
+                    }
             return true;
         }
     }

@@ -186,6 +186,7 @@ Window* Window::front() {
 
 Window::Window() : frame_(std::make_unique<WindowFrame>(*this)) {
     accessibility::install();
+    accessibility::markWindow(frame_.get(), false);
     content_ = new ContentArea(*this, frame_.get());
     accessibility::markContainer(content_);
     geometry_ = QRect(0, 0, 300, 200);
@@ -241,6 +242,7 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
     const QRect screen = seams().availableGeometry(this);
     QRect content(0, 0, std::max(1, spec.width), std::max(1, spec.height));
     const bool dialog = spec.frame == FrameKind::MovableModal || spec.frame == FrameKind::Modal;
+    accessibility::markWindow(frame_.get(), dialog);
     if (spec.placement == Placement::Default && !dialog) {
         const int step = 22 * (cascadeStep++ % 10);
         content.moveTopLeft(screen.topLeft() + QPoint(20 + step, 20 + step + menuBarHeight_));

@@ -23,6 +23,19 @@ QAccessibleInterface* accessible(platform::Control* control) {
     return QAccessible::queryAccessibleInterface(control->widget());
 }
 
+// The controls under a window that a screen reader would call by their code names.
+QStringList codeNamesShown(QAccessibleInterface* parent) {
+    QStringList shown;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        const QString code = child->object() ? child->object()->objectName() : QString();
+        if (!code.isEmpty() && child->text(QAccessible::Name) == code)
+            shown << code;
+        shown << codeNamesShown(child);
+    }
+    return shown;
+}
+
 using Accessibility = AppTest;
 
 TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
@@ -45,7 +58,7 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         {"ThicknessNumberCanvas", QAccessible::ComboBox, "Thickness",
          "The pen's thickness; click for a menu of thicknesses", false},
         {"Canvas1", QAccessible::Canvas, "Picture", "", false},
-        {"ZoomText", QAccessible::StaticText, "100%", "", false},
+        {"ZoomText", QAccessible::StaticText, "100%", "Zoom", false},
         {"InfoText", QAccessible::StaticText, "", "", false},
         {"FilledCheckbox", QAccessible::CheckBox, "Filled", "", false},
     };
@@ -130,7 +143,11 @@ TEST_F(Accessibility, ImageSizeOpensWithTheFocusInItsSelectedWidthField) {
         auto* field = QAccessible::queryAccessibleInterface(width);
         EXPECT_EQ(field->text(QAccessible::Name), "Width");
         EXPECT_EQ(field->text(QAccessible::Description), "Pixels");
-        QTest::keyClick(width, Qt::Key_Escape); // the Cancel button
+        auto* frame = QAccessible::queryAccessibleInterface(window.frame());
+        EXPECT_EQ(frame->role(), QAccessible::Dialog);
+        EXPECT_EQ(frame->text(QAccessible::Name), "Image Size");
+        EXPECT_EQ(codeNamesShown(frame), QStringList()); // the proportions bracket only draws
+        QTest::keyClick(width, Qt::Key_Escape);          // the Cancel button
         EXPECT_TRUE(window.isClosed());
     });
     imageSizeDialog()->showModal();
@@ -164,6 +181,8 @@ TEST_F(Accessibility, EveryDialogOpensOnItsFirstFieldNamedByItsLabel) {
         fields.move(fields.indexOf(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name)), 0);
         EXPECT_EQ(fields, c.fields) << window->title().toStdString();
         EXPECT_EQ(focus->selectedText(), focus->text()) << window->title().toStdString();
+        EXPECT_EQ(codeNamesShown(QAccessible::queryAccessibleInterface(window->frame())), QStringList())
+            << window->title().toStdString();
         window->close();
     }
 }

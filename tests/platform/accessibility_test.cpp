@@ -267,5 +267,71 @@ TEST_F(AccessibilityTest, EscapeClosesAFixedBoxWithoutCancelButtonAsItsCloseBoxD
     EXPECT_FALSE(keeps->isClosed());
 }
 
+TEST_F(AccessibilityTest, WindowsAreNamedDialogsOrWindowsAndGroupsLeaveOutWhatOnlyDraws) {
+    // A group holding a field, a line and a canvas that nobody named (a bracket beside the field).
+    const std::vector<ControlRow> rows{
+        {.kind = ControlKind::StaticText,
+         .name = "QuestionText",
+         .left = 10,
+         .top = 4,
+         .width = 200,
+         .height = 20,
+         .text = "Do you want to save changes?"},
+        {.kind = ControlKind::GroupBox,
+         .name = "SizeGroupBox",
+         .left = 10,
+         .top = 30,
+         .width = 200,
+         .height = 80,
+         .text = "New Size: 88 KB"},
+        {.kind = ControlKind::EditField,
+         .name = "WidthField",
+         .left = 20,
+         .top = 20,
+         .width = 60,
+         .height = 22,
+         .parent = "SizeGroupBox"},
+        {.kind = ControlKind::Line,
+         .name = "GroupLine",
+         .parent = "SizeGroupBox",
+         .x1 = 20,
+         .y1 = 90,
+         .x2 = 180,
+         .y2 = 90},
+        {.kind = ControlKind::Canvas,
+         .name = "BracketCanvas",
+         .left = 90,
+         .top = 20,
+         .width = 22,
+         .height = 32,
+         .parent = "SizeGroupBox"},
+    };
+    const struct {
+        FrameKind frame;
+        const char* title;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        {FrameKind::MovableModal, "Image Size", QAccessible::Dialog, "Image Size"},
+        {FrameKind::Modal, "", QAccessible::Dialog, "Do you want to save changes?"}, // an alert
+        {FrameKind::Document, "picture.png", QAccessible::Window, "picture.png"},
+        {FrameKind::Document, "", QAccessible::Window, "Do you want to save changes?"},
+    };
+    for (const auto& c : cases) {
+        WindowLayout spec = dialogLayout(220, 120);
+        spec.frame = c.frame;
+        spec.title = c.title;
+        auto* window = Window::create<TestWindow>(spec, rows);
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window->frame());
+        EXPECT_EQ(frame->role(), c.role) << c.name;
+        EXPECT_EQ(frame->text(QAccessible::Name), c.name);
+        QAccessibleInterface* group = accessible(*window, "SizeGroupBox");
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), "New Size: 88 KB");
+        EXPECT_EQ(childNames(group), QStringList{"WidthField"});
+        delete window;
+    }
+}
+
 } // namespace
 } // namespace platform::testing

@@ -198,4 +198,37 @@ TEST_F(MenuView, F10OpensTheFirstMenuForTheKeyboardWhileAltAloneDoesNot) {
     bar->activeAction()->menu()->hide();
 }
 
+TEST_F(MenuView, F10ChoosesTheFirstItemAndTheKeysStayWithTheWindowOnceTheMenusClose) {
+    int news = 0;
+    app->addMenuHandler("FileNew", [&] {
+        ++news;
+        return true;
+    });
+    TestWindow* doc = openWindow("Doc");
+    doc->frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc->frame()));
+    QMenuBar* bar = doc->menuBar();
+    ASSERT_TRUE(bar);
+    QTest::keyClick(doc->frame(), Qt::Key_F10);
+    QMenu* file = bar->activeAction() ? bar->activeAction()->menu() : nullptr;
+    ASSERT_TRUE(file && file->isVisible());
+    ASSERT_TRUE(file->activeAction());
+    EXPECT_EQ(file->activeAction()->text(), "New...");
+    // Over to Edit and back, as a keyboard user looks around; the bar takes the keyboard for that.
+    QTest::keyClick(file, Qt::Key_Right);
+    QMenu* edit = bar->activeAction() ? bar->activeAction()->menu() : nullptr;
+    ASSERT_TRUE(edit && edit != file);
+    QTest::keyClick(edit, Qt::Key_Left);
+    ASSERT_TRUE(file->isVisible() && file->activeAction());
+    QTest::keyClick(file, Qt::Key_Return);
+    EXPECT_EQ(news, 1);
+    EXPECT_FALSE(bar->hasFocus());
+
+    // Should the bar hold the keyboard (Escape from a menu leaves it there), its shortcuts still work.
+    bar->setFocus();
+    ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(news, 2);
+}
+
 } // namespace
