@@ -1,12 +1,9 @@
 #include "platform/bmprows.h"
 
-#include "platform/imagebuffer.h"
-
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform {
 
@@ -24,7 +21,7 @@ template <class T> T at(QByteArrayView data, qsizetype offset) {
 
 } // namespace
 
-RowSpan bmpRowsMissing(QByteArrayView data) {
+MissingPixels bmpRowsMissing(QByteArrayView data) {
     if (data.size() < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M')
         return {};
     const quint32 offset = at<quint32>(data, 10);
@@ -53,23 +50,8 @@ RowSpan bmpRowsMissing(QByteArrayView data) {
     const qint64 present = std::clamp<qint64>((qint64(data.size()) - offset) / rowBytes, 0, height);
     if (present == height)
         return {};
-    const int missing = int(height - present);
-    return topDown ? RowSpan{int(present), missing} : RowSpan{0, missing};
-}
-
-QImage withRowsWhite(QImage image, RowSpan rows) {
-    if (image.isNull() || rows.count <= 0)
-        return image;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image = convertedImageBuffer(image,
-                                     image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    const int first = std::clamp(rows.first, 0, image.height());
-    const int last = std::clamp(rows.first + rows.count, 0, image.height());
-    for (int y = first; y < last; ++y)
-        std::memset(image.scanLine(y), 0xff, size_t(image.width()) * 4);
-    return image;
+    return {QRect(0, 0, int(width), int(height)), present * width,
+            topDown ? RowOrder::TopDown : RowOrder::BottomUp};
 }
 
 } // namespace platform

@@ -1,51 +1,109 @@
 #include "platform/picturedecoding.h"
-#include "platform/rgbsurface.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format) {
+constexpr int kWidth = 300, kHeight = 200;
+
+// Flat 16-pixel tiles of two colours (so a JPEG's blocks hold no detail, and a progressive file's
+// first scan alone shows them exactly), then rows of black and rows of the grey a JPEG decoder
+// fills missing blocks with: a complete file's last rows must keep those colours.
+QImage testPicture(QRgb first, QRgb second) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y,
+                           y >= 176   ? qRgb(128, 128, 128)
+                           : y >= 160 ? qRgb(0, 0, 0)
+                                      : ((x / 16 + y / 16) % 2 ? second : first));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
     EXPECT_TRUE(writer.write(image)) << format;
     return bytes;
 }
 
-// Qt writes no GIF: this one stores every pixel as its own code (a clear code after every two
-// keeps the codes three bits wide). Two colours: 0 is the given one, 1 white.
-QByteArray gifOf(int width, int height, QRgb color) {
-    QByteArray bytes("GIF89a");
-    auto word = [&](int v) { bytes += char(v & 0xff), bytes += char(v >> 8); };
-    word(width), word(height);
-    bytes += char(0x81), bytes += char(0), bytes += char(0); // a table of 4 colours
-    for (QRgb entry : {color, 0xffffffffu, 0u, 0u})
-        bytes += char(qRed(entry)), bytes += char(qGreen(entry)), bytes += char(qBlue(entry));
-    bytes += ',';
-    word(0), word(0), word(width), word(height);
-    bytes += char(0);
-    bytes += char(2); // the smallest code size: clear 4, end 5
+// Qt writes no GIF: this LZW coder widens its codes as the table grows and, once the table is
+// full, goes on with the codes it has.
+QByteArray gifOf(const QImage& picture, bool interlaced) {
+    QList<QRgb> palette;
+    std::vector<int> indices;
+    const auto rowOrder = [&] {
+        std::vector<int> rows;
+        if (!interlaced) {
+            for (int y = 0; y < kHeight; ++y)
+                rows.push_back(y);
+            return rows;
+        }
+        for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = first; y < kHeight; y += step)
+                rows.push_back(y);
+        return rows;
+    };
+    for (const int y : rowOrder())
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb color = picture.pixel(x, y);
+            if (!palette.contains(color))
+                palette.append(color);
+            indices.push_back(int(palette.indexOf(color)));
+        }
+    EXPECT_LE(palette.size(), 4);
+    palette.resize(4);
+
+    constexpr int kMinimumCodeSize = 2, kClear = 4, kEnd = 5;
     QByteArray data;
     quint32 bits = 0;
-    int count = 0;
-    auto code = [&](int c) {
-        bits |= quint32(c) << count;
-        count += 3;
+    int count = 0, width = kMinimumCodeSize + 1, next = kEnd + 1;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += width;
         while (count >= 8)
             data += char(bits & 0xff), bits >>= 8, count -= 8;
     };
-    for (int i = 0; i < width * height; ++i) {
-        if (i % 2 == 0)
-            code(4);
-        code(0);
+    QHash<qint64, int> table;
+    put(kClear);
+    int prefix = indices[0];
+    for (size_t i = 1; i < indices.size(); ++i) {
+        const qint64 key = qint64(prefix) << 8 | indices[i];
+        if (const auto found = table.constFind(key); found != table.cend()) {
+            prefix = *found;
+            continue;
+        }
+        put(prefix);
+        if (next < 4096) {
+            table.insert(key, next++);
+            if (next - 1 == 1 << width && width < 12)
+                ++width;
+        }
+        prefix = indices[i];
     }
-    code(5);
+    put(prefix);
+    put(kEnd);
     if (count > 0)
         data += char(bits & 0xff);
+
+    QByteArray bytes("GIF89a");
+    const auto word = [&](int v) { bytes += char(v & 0xff), bytes += char(v >> 8); };
+    word(kWidth), word(kHeight);
+    bytes += char(0x81), bytes += char(0), bytes += char(0); // a table of 4 colours
+    for (const QRgb entry : palette)
+        bytes += char(qRed(entry)), bytes += char(qGreen(entry)), bytes += char(qBlue(entry));
+    bytes += ',';
+    word(0), word(0), word(kWidth), word(kHeight);
+    bytes += char(interlaced ? 0x40 : 0);
+    bytes += char(kMinimumCodeSize);
     for (qsizetype at = 0; at < data.size(); at += 255) {
         const QByteArray block = data.mid(at, 255);
         bytes += char(block.size());
@@ -56,74 +114,114 @@ QByteArray gifOf(int width, int height, QRgb color) {
     return bytes;
 }
 
-QByteArray encodedIn(const char* format, QImage::Format sourceFormat, QRgb color) {
-    constexpr int kWidth = 300, kHeight = 200;
-    if (qstrcmp(format, "gif") == 0)
-        return gifOf(kWidth, kHeight, color);
-    QImage source(kWidth, kHeight, QImage::Format_RGB32);
-    source.fill(color);
-    return encoded(source.convertToFormat(sourceFormat, Qt::ThresholdDither), format);
+enum class Kind { Bmp24, Bmp32, Bmp1, Bmp4, Bmp8, Gif, InterlacedGif, Jpeg, ProgressiveJpeg, GreyJpeg };
+
+QByteArray fileOf(Kind kind, QRgb first, QRgb second) {
+    const QImage picture = testPicture(first, second);
+    const QList<QRgb> colors = {first, second, qRgb(0, 0, 0), qRgb(128, 128, 128)};
+    QList<QRgb> many = colors; // past 16 colours Qt writes 8 bits a pixel
+    for (int i = 0; i < 20; ++i)
+        many.append(qRgb(i, 255, 255));
+    switch (kind) {
+    case Kind::Bmp24:
+        return encoded(picture.convertToFormat(QImage::Format_RGB888), "bmp");
+    case Kind::Bmp32:
+        return encoded(picture, "bmp");
+    case Kind::Bmp1:
+        return encoded(picture.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(128, 128, 128)}),
+                       "bmp");
+    case Kind::Bmp4:
+        return encoded(picture.convertToFormat(QImage::Format_Indexed8, colors), "bmp");
+    case Kind::Bmp8:
+        return encoded(picture.convertToFormat(QImage::Format_Indexed8, many), "bmp");
+    case Kind::Gif:
+        return gifOf(picture, false);
+    case Kind::InterlacedGif:
+        return gifOf(picture, true);
+    case Kind::Jpeg:
+        return encoded(picture, "jpeg");
+    case Kind::ProgressiveJpeg: // in one colour above the black: a coarse picture differs little
+        return encoded(testPicture(first, first), "jpeg", true);
+    case Kind::GreyJpeg:
+        return encoded(picture.convertToFormat(QImage::Format_Grayscale8), "jpeg");
+    }
+    return {};
 }
 
 struct CutCase {
     const char* name;
-    const char* format;
-    QImage::Format sourceFormat;
-    bool whiteGaps; // else Qt's reader fills the gap with a colour of its own (black, grey, index 0)
+    Kind kind;
+    int endBytes;  // bytes after the last pixel data: cutting these off loses no pixel
+    int tolerance; // a progressive file cut off in a later scan shows every pixel, coarser and smoothed
 };
+
+bool isWhite(QRgb pixel) {
+    return (pixel & 0xffffff) == 0xffffff;
+}
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
 
 } // namespace
 
-// A file cut off part way never shows whatever the memory held before where its rows are missing,
-// and where Qt's reader leaves them alone they are white. A full picture of the same size
-// in another colour is decoded first each round, so a reused buffer shows.
-TEST(PictureDecoding, RowsMissingFromACutOffFileAreWhite) {
-    constexpr int kWidth = 300, kHeight = 200;
-    const QRgb dark = qRgb(20, 40, 90);
+// A file cut off part way shows its pixels as the complete file does, and white where its data
+// does not reach: never the reader's own fill (palette index 0, black, grey) nor what the memory
+// held before, which another picture of the same size decoded just before would show. A complete
+// file whose last rows are black and grey keeps them, and so does one missing only what follows
+// its pixel data.
+TEST(PictureDecoding, PixelsMissingFromACutOffFileAreWhite) {
     const CutCase cases[] = {
-        {"24-bit BMP", "bmp", QImage::Format_RGB888, true},
-        {"32-bit BMP", "bmp", QImage::Format_RGB32, true},
-        {"1-bit BMP", "bmp", QImage::Format_Mono, true},
-        {"4-bit BMP", "bmp", QImage::Format_Indexed8, false},
-        {"GIF", "gif", QImage::Format_Indexed8, false},
-        {"JPEG", "jpeg", QImage::Format_RGB32, false},
+        {"24-bit BMP", Kind::Bmp24, 0, 0},
+        {"32-bit BMP", Kind::Bmp32, 0, 0},
+        {"1-bit BMP", Kind::Bmp1, 0, 0},
+        {"4-bit BMP", Kind::Bmp4, 0, 0},
+        {"8-bit BMP", Kind::Bmp8, 0, 0},
+        {"GIF", Kind::Gif, 2, 0},
+        {"interlaced GIF", Kind::InterlacedGif, 2, 0},
+        {"JPEG", Kind::Jpeg, 2, 0},
+        {"progressive JPEG", Kind::ProgressiveJpeg, 2, 48},
+        {"grey JPEG", Kind::GreyJpeg, 2, 0},
     };
     for (const CutCase& c : cases) {
-        // Decoded first each round: a full picture in another colour.
-        const QRgb green = qRgb(0, 250, 0);
-        const QByteArray other = encodedIn(c.format, c.sourceFormat, green);
-        const QByteArray full = encodedIn(c.format, c.sourceFormat, dark);
-        QImage pixel(1, 1, QImage::Format_RGB32);
-        pixel.fill(dark);
-        const QRgb shown = pixel.convertToFormat(c.sourceFormat, Qt::ThresholdDither).pixel(0, 0);
-        const QByteArray cut = full.left(full.size() / 2);
-        for (int round = 0; round < 3; ++round) {
-            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+        SCOPED_TRACE(c.name);
+        const QByteArray other = fileOf(c.kind, qRgb(0, 250, 0), qRgb(0, 200, 0));
+        const QByteArray full = fileOf(c.kind, qRgb(20, 40, 90), qRgb(90, 30, 20));
+        const platform::PicturePtr complete = platform::decodePicture(full);
+        ASSERT_NE(complete, nullptr);
+        const QImage expected = complete->image();
+        ASSERT_EQ(expected.size(), QSize(kWidth, kHeight));
+        EXPECT_EQ(expected.pixel(0, 170) & 0xffffff, 0u);
+        EXPECT_TRUE(near(expected.pixel(0, kHeight - 1), qRgb(128, 128, 128), 2));
+
+        for (const qsizetype length : {full.size() / 8, full.size() / 3, full.size() / 2, full.size() * 7 / 8,
+                                       full.size() - 1 - c.endBytes, full.size() - c.endBytes}) {
+            SCOPED_TRACE(testing::Message() << "cut to " << length << " of " << full.size() << " bytes");
             ASSERT_NE(platform::decodePicture(other), nullptr);
-            const platform::PicturePtr picture = platform::decodePicture(cut);
+            const platform::PicturePtr picture = platform::decodePicture(full.left(length));
             if (!picture)
                 continue; // refusing the file is as good
             const QImage& image = picture->image();
-            ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
-            int white = 0, others = 0, earlier = 0;
-            const auto near = [](QRgb a, QRgb b) {
-                return qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 &&
-                       qAbs(qBlue(a) - qBlue(b)) <= 8;
-            };
+            ASSERT_EQ(image.size(), expected.size());
+            int white = 0, wrong = 0, same = 0;
+            QPoint firstWrong;
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x) {
-                    const QRgb p = image.pixel(x, y) | 0xff000000u;
-                    if (p == 0xffffffffu)
+                    const QRgb pixel = image.pixel(x, y);
+                    if (isWhite(pixel))
                         ++white;
-                    else if (near(p, green))
-                        ++earlier;
-                    else if (!near(p, shown))
-                        ++others;
+                    else if (near(pixel, expected.pixel(x, y), c.tolerance))
+                        ++same;
+                    else if (wrong++ == 0)
+                        firstWrong = QPoint(x, y);
                 }
-            EXPECT_EQ(earlier, 0);
-            if (c.whiteGaps) {
-                EXPECT_EQ(others, 0);
-                EXPECT_GT(white, 0);
+            EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x() << "," << firstWrong.y() << ": " << std::hex
+                                << image.pixel(firstWrong) << " for " << expected.pixel(firstWrong);
+            if (length == full.size() - c.endBytes) {
+                EXPECT_EQ(white, 0);
+            } else if (length > full.size() / 3) {
+                EXPECT_GT(same, 0);
             }
         }
     }
