@@ -1,3 +1,7 @@
+#include "platform/bmprows.h"
+#include "platform/gifrows.h"
+#include "platform/jpegrows.h"
+#include "platform/missingpixels.h"
 #include "platform/picturedecoding.h"
 
 #include <QBuffer>
@@ -35,24 +39,26 @@ QByteArray encoded(const QImage& image, const char* format, bool progressive = f
     return bytes;
 }
 
+// The rows in the order a file of the given kind stores them.
+std::vector<int> storedRows(platform::RowOrder order) {
+    std::vector<int> rows;
+    if (order == platform::RowOrder::Interlaced) {
+        for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = first; y < kHeight; y += step)
+                rows.push_back(y);
+        return rows;
+    }
+    for (int y = 0; y < kHeight; ++y)
+        rows.push_back(order == platform::RowOrder::TopDown ? y : kHeight - 1 - y);
+    return rows;
+}
+
 // Qt writes no GIF: this LZW coder widens its codes as the table grows and, once the table is
 // full, goes on with the codes it has.
 QByteArray gifOf(const QImage& picture, bool interlaced) {
     QList<QRgb> palette;
     std::vector<int> indices;
-    const auto rowOrder = [&] {
-        std::vector<int> rows;
-        if (!interlaced) {
-            for (int y = 0; y < kHeight; ++y)
-                rows.push_back(y);
-            return rows;
-        }
-        for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-            for (int y = first; y < kHeight; y += step)
-                rows.push_back(y);
-        return rows;
-    };
-    for (const int y : rowOrder())
+    for (const int y : storedRows(interlaced ? platform::RowOrder::Interlaced : platform::RowOrder::TopDown))
         for (int x = 0; x < kWidth; ++x) {
             const QRgb color = picture.pixel(x, y);
             if (!palette.contains(color))
@@ -153,6 +159,7 @@ struct CutCase {
     Kind kind;
     int endBytes;  // bytes after the last pixel data: cutting these off loses no pixel
     int tolerance; // a progressive file cut off in a later scan shows every pixel, coarser and smoothed
+    platform::RowOrder order;
 };
 
 bool isWhite(QRgb pixel) {
@@ -173,16 +180,16 @@ bool near(QRgb a, QRgb b, int tolerance) {
 // its pixel data.
 TEST(PictureDecoding, PixelsMissingFromACutOffFileAreWhite) {
     const CutCase cases[] = {
-        {"24-bit BMP", Kind::Bmp24, 0, 0},
-        {"32-bit BMP", Kind::Bmp32, 0, 0},
-        {"1-bit BMP", Kind::Bmp1, 0, 0},
-        {"4-bit BMP", Kind::Bmp4, 0, 0},
-        {"8-bit BMP", Kind::Bmp8, 0, 0},
-        {"GIF", Kind::Gif, 2, 0},
-        {"interlaced GIF", Kind::InterlacedGif, 2, 0},
-        {"JPEG", Kind::Jpeg, 2, 0},
-        {"progressive JPEG", Kind::ProgressiveJpeg, 2, 48},
-        {"grey JPEG", Kind::GreyJpeg, 2, 0},
+        {"24-bit BMP", Kind::Bmp24, 0, 0, platform::RowOrder::BottomUp},
+        {"32-bit BMP", Kind::Bmp32, 0, 0, platform::RowOrder::BottomUp},
+        {"1-bit BMP", Kind::Bmp1, 0, 0, platform::RowOrder::BottomUp},
+        {"4-bit BMP", Kind::Bmp4, 0, 0, platform::RowOrder::BottomUp},
+        {"8-bit BMP", Kind::Bmp8, 0, 0, platform::RowOrder::BottomUp},
+        {"GIF", Kind::Gif, 2, 0, platform::RowOrder::TopDown},
+        {"interlaced GIF", Kind::InterlacedGif, 2, 0, platform::RowOrder::Interlaced},
+        {"JPEG", Kind::Jpeg, 2, 0, platform::RowOrder::TopDown},
+        {"progressive JPEG", Kind::ProgressiveJpeg, 2, 48, platform::RowOrder::TopDown},
+        {"grey JPEG", Kind::GreyJpeg, 2, 0, platform::RowOrder::TopDown},
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,25 +211,64 @@ TEST(PictureDecoding, PixelsMissingFromACutOffFileAreWhite) {
                 continue; // refusing the file is as good
             const QImage& image = picture->image();
             ASSERT_EQ(image.size(), expected.size());
-            int white = 0, wrong = 0, same = 0;
+            // Taken in the order the file stores them, the white pixels (the picture has none)
+            // come last: the pixels the file does hold are kept.
+            int white = 0, wrong = 0, same = 0, keptAfterWhite = 0;
             QPoint firstWrong;
-            for (int y = 0; y < kHeight; ++y)
+            for (const int y : storedRows(c.order))
                 for (int x = 0; x < kWidth; ++x) {
                     const QRgb pixel = image.pixel(x, y);
-                    if (isWhite(pixel))
+                    if (isWhite(pixel)) {
                         ++white;
-                    else if (near(pixel, expected.pixel(x, y), c.tolerance))
+                        continue;
+                    }
+                    keptAfterWhite += white > 0;
+                    if (near(pixel, expected.pixel(x, y), c.tolerance))
                         ++same;
                     else if (wrong++ == 0)
                         firstWrong = QPoint(x, y);
                 }
             EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x() << "," << firstWrong.y() << ": " << std::hex
                                 << image.pixel(firstWrong) << " for " << expected.pixel(firstWrong);
+            EXPECT_EQ(keptAfterWhite, 0);
             if (length == full.size() - c.endBytes) {
                 EXPECT_EQ(white, 0);
             } else if (length > full.size() / 3) {
                 EXPECT_GT(same, 0);
             }
         }
+    }
+}
+
+// Finding where the data ends reads untrusted bytes: every prefix of a file, and the file with any
+// one byte changed, gives pixels inside the picture's claimed size (the sanitizer run checks the
+// reads), and whitening them stays inside the image whatever the file claims.
+TEST(PictureDecoding, FindingTheMissingPixelsOfDamagedFilesStaysInBounds) {
+    for (const Kind kind : {Kind::Bmp4, Kind::Gif, Kind::InterlacedGif, Kind::Jpeg, Kind::ProgressiveJpeg}) {
+        const QByteArray file = fileOf(kind, qRgb(20, 40, 90), qRgb(90, 30, 20));
+        SCOPED_TRACE(file.left(3).toStdString());
+        QImage image(64, 48, QImage::Format_RGB32);
+        const auto check = [&](const QByteArray& data) {
+            for (const platform::MissingPixels& missing :
+                 {platform::bmpRowsMissing(data), platform::gifPixelsMissing(data),
+                  platform::jpegRowsMissing(data)}) {
+                if (!missing.any())
+                    continue;
+                ASSERT_GE(missing.present, 0);
+                ASSERT_LE(missing.area.right(), 65535 * 2);
+                image.fill(Qt::black);
+                EXPECT_FALSE(platform::withMissingPixelsWhite(image, missing).isNull());
+            }
+        };
+        const int step = qMax<int>(1, int(file.size() / 400));
+        for (qsizetype length = 0; length < file.size(); length += step)
+            check(file.left(length));
+        for (qsizetype at = 0; at < file.size(); at += step)
+            for (const char value : {'\x00', '\xff', '\x7f'}) {
+                QByteArray changed = file;
+                changed[at] = value;
+                check(changed);
+                check(changed.left(file.size() - 3)); // a JPEG is looked into only when cut off
+            }
     }
 }
