@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// The rows of an uncompressed BMP file that its data does not reach in full (a file cut off part
-// way, which Qt's reader takes without complaint, leaving those rows as it found them). Nothing
-// for a complete file, a compressed one, or data that is no BMP.
+// The pixels of a BMP file that its data does not reach (a file cut off part way, which Qt's reader
+// takes without complaint, leaving them as it found them, clearing them to palette index 0, or
+// painting the last run of a run-length file in a colour it never read): whole rows of an
+// uncompressed file, everything after the last whole code of a run-length one. Nothing for a
+// complete file, another compression, or data that is no BMP.
 MissingPixels bmpRowsMissing(QByteArrayView data);
 
 } // namespace platform

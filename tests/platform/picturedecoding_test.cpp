@@ -120,7 +120,56 @@ QByteArray gifOf(const QImage& picture, bool interlaced) {
     return bytes;
 }
 
-enum class Kind { Bmp24, Bmp32, Bmp1, Bmp4, Bmp8, Gif, InterlacedGif, Jpeg, ProgressiveJpeg, GreyJpeg };
+// Qt writes no run-length BMP: this one stores each row as runs of one palette index, bottom row
+// first, each row closed by an end-of-line code (after storedWidth pixels: the rest of the row is
+// skipped) and the picture by an end-of-bitmap code.
+QByteArray runLengthBmpOf(const QImage& picture, int bits, int storedWidth = kWidth) {
+    QList<QRgb> palette;
+    QByteArray runs;
+    for (const int y : storedRows(platform::RowOrder::BottomUp)) {
+        for (int x = 0; x < storedWidth;) {
+            const QRgb color = picture.pixel(x, y);
+            if (!palette.contains(color))
+                palette.append(color);
+            const int index = int(palette.indexOf(color));
+            int count = 1;
+            while (x + count < storedWidth && count < 255 && picture.pixel(x + count, y) == color)
+                ++count;
+            runs += char(count);
+            runs += char(bits == 4 ? index << 4 | index : index);
+            x += count;
+        }
+        runs += char(0), runs += char(0);
+    }
+    runs += char(0), runs += char(1);
+
+    QByteArray bytes("BM");
+    const auto u16 = [&](int v) { bytes += char(v & 0xff), bytes += char(v >> 8 & 0xff); };
+    const auto u32 = [&](quint32 v) { u16(int(v & 0xffff)), u16(int(v >> 16)); };
+    const quint32 offset = 14 + 40 + 4 * quint32(palette.size());
+    u32(offset + quint32(runs.size())), u32(0), u32(offset);
+    u32(40), u32(kWidth), u32(kHeight), u16(1), u16(bits);
+    u32(bits == 8 ? 1 : 2); // run-length compression of 8 or 4 bits a pixel
+    u32(quint32(runs.size())), u32(0), u32(0), u32(quint32(palette.size())), u32(0);
+    for (const QRgb entry : palette)
+        u32(entry & 0xffffff);
+    return bytes + runs;
+}
+
+enum class Kind {
+    Bmp24,
+    Bmp32,
+    Bmp1,
+    Bmp4,
+    Bmp8,
+    RunLengthBmp8,
+    RunLengthBmp4,
+    Gif,
+    InterlacedGif,
+    Jpeg,
+    ProgressiveJpeg,
+    GreyJpeg
+};
 
 QByteArray fileOf(Kind kind, QRgb first, QRgb second) {
     const QImage picture = testPicture(first, second);
@@ -140,6 +189,10 @@ QByteArray fileOf(Kind kind, QRgb first, QRgb second) {
         return encoded(picture.convertToFormat(QImage::Format_Indexed8, colors), "bmp");
     case Kind::Bmp8:
         return encoded(picture.convertToFormat(QImage::Format_Indexed8, many), "bmp");
+    case Kind::RunLengthBmp8:
+        return runLengthBmpOf(picture, 8);
+    case Kind::RunLengthBmp4:
+        return runLengthBmpOf(picture, 4);
     case Kind::Gif:
         return gifOf(picture, false);
     case Kind::InterlacedGif:
@@ -185,6 +238,8 @@ TEST(PictureDecoding, PixelsMissingFromACutOffFileAreWhite) {
         {"1-bit BMP", Kind::Bmp1, 0, 0, platform::RowOrder::BottomUp},
         {"4-bit BMP", Kind::Bmp4, 0, 0, platform::RowOrder::BottomUp},
         {"8-bit BMP", Kind::Bmp8, 0, 0, platform::RowOrder::BottomUp},
+        {"8-bit run-length BMP", Kind::RunLengthBmp8, 2, 0, platform::RowOrder::BottomUp},
+        {"4-bit run-length BMP", Kind::RunLengthBmp4, 2, 0, platform::RowOrder::BottomUp},
         {"GIF", Kind::Gif, 2, 0, platform::RowOrder::TopDown},
         {"interlaced GIF", Kind::InterlacedGif, 2, 0, platform::RowOrder::Interlaced},
         {"JPEG", Kind::Jpeg, 2, 0, platform::RowOrder::TopDown},
@@ -240,11 +295,33 @@ TEST(PictureDecoding, PixelsMissingFromACutOffFileAreWhite) {
     }
 }
 
+// A run-length BMP may end its rows early: the pixels it skips are white, whatever the memory
+// held before.
+TEST(PictureDecoding, PixelsARunLengthBmpSkipsAreWhite) {
+    const QImage picture = testPicture(qRgb(20, 40, 90), qRgb(90, 30, 20));
+    const QImage earlier = testPicture(qRgb(0, 250, 0), qRgb(0, 200, 0));
+    for (const int bits : {8, 4}) {
+        SCOPED_TRACE(bits);
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_NE(platform::decodePicture(runLengthBmpOf(earlier, bits)), nullptr);
+            const platform::PicturePtr decoded = platform::decodePicture(runLengthBmpOf(picture, bits, 100));
+            ASSERT_NE(decoded, nullptr);
+            const QImage& image = decoded->image();
+            int wrong = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    wrong += image.pixel(x, y) != (x < 100 ? picture.pixel(x, y) : 0xffffffffu);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 // Finding where the data ends reads untrusted bytes: every prefix of a file, and the file with any
 // one byte changed, gives pixels inside the picture's claimed size (the sanitizer run checks the
 // reads), and whitening them stays inside the image whatever the file claims.
 TEST(PictureDecoding, FindingTheMissingPixelsOfDamagedFilesStaysInBounds) {
-    for (const Kind kind : {Kind::Bmp4, Kind::Gif, Kind::InterlacedGif, Kind::Jpeg, Kind::ProgressiveJpeg}) {
+    for (const Kind kind : {Kind::Bmp4, Kind::RunLengthBmp8, Kind::RunLengthBmp4, Kind::Gif,
+                            Kind::InterlacedGif, Kind::Jpeg, Kind::ProgressiveJpeg}) {
         const QByteArray file = fileOf(kind, qRgb(20, 40, 90), qRgb(90, 30, 20));
         SCOPED_TRACE(file.left(3).toStdString());
         QImage image(64, 48, QImage::Format_RGB32);
