@@ -45,26 +45,26 @@ void listen(j_common_ptr info, int level) {
 }
 
 // Decodes the data at an eighth of its size (the cheapest way through every block) to see where
-// it runs out. False when the library gives up on it.
-bool probeDecode(jpeg_decompress_struct& info, Probe& probe, QByteArrayView data) {
+// it runs out, or until the library gives up on it.
+void probeDecode(jpeg_decompress_struct& info, Probe& probe, QByteArrayView data) {
     if (setjmp(probe.failed))
-        return false;
+        return;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()),
                  static_cast<unsigned long>(data.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
-        return false;
+        return;
     info.scale_num = 1;
     info.scale_denom = 8;
     info.do_fancy_upsampling = FALSE;
     info.dct_method = JDCT_IFAST;
     if (!jpeg_start_decompress(&info))
-        return false;
+        return;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
     while (info.output_scanline < info.output_height && !probe.cut)
-        jpeg_read_scanlines(&info, row, 1);
-    return true;
+        if (jpeg_read_scanlines(&info, row, 1) == 0)
+            return;
 }
 
 } // namespace
@@ -81,10 +81,11 @@ MissingPixels jpegRowsMissing(QByteArrayView data) {
     errors.error_exit = leave;
     errors.emit_message = listen;
     info.client_data = &probe;
-    const bool decoded = probeDecode(info, probe, data);
+    probeDecode(info, probe, data);
     MissingPixels missing;
-    // Past the first scan every block has had some data.
-    if (decoded && probe.cut && probe.scan <= 1) {
+    // Past the first scan every block has had some data. Where the data ran out is known even when
+    // the library gave up later on.
+    if (probe.cut && probe.scan <= 1) {
         const qint64 bandHeight = qint64(info.max_v_samp_factor) * DCTSIZE;
         qint64 present = qint64(probe.bandsComplete) * bandHeight;
         // Where colour is stored at half height, the last row above the band is smoothed with the
