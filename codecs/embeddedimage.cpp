@@ -73,7 +73,7 @@ QImage readEmbeddedImage(QByteArrayView data, const char* format, QString* error
     QImage image;
     {
         const AllocationLimitScope scope(size);
-        if (!platform::readImageLeavingGapsWhite(reader, &image))
+        if (!platform::readImageLeavingGapsWhite(reader, data, &image))
             return decodeFailure(error, QStringLiteral("broken %1").arg(what));
     }
     if (!pictureSizeWithinCap(image.width(), image.height()))

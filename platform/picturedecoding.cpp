@@ -1,6 +1,5 @@
 #include "platform/picturedecoding.h"
 
-#include "platform/bmprows.h"
 #include "platform/qtimagereading.h"
 
 #include <QBuffer>
@@ -99,19 +98,13 @@ PicturePtr decodePicture(QByteArrayView data, QString* error) {
                 return nullptr;
             }
             QImage image;
-            if (!readImageLeavingGapsWhite(reader, &image))
+            if (!readImageLeavingGapsWhite(reader, data, &image))
                 image = QImage();
             if (!image.isNull()) {
                 if (!pictureSizeAllowed(image.width(), image.height())) {
                     setError(error, QStringLiteral("the picture is too large"));
                     return nullptr;
                 }
-                // Qt's BMP reader clears the rows a cut-off file lacks to palette index 0 or
-                // leaves them alone: they are made white, as the rest of a new picture is.
-                if (reader.format() == "bmp")
-                    image = withRowsWhite(std::move(image), bmpRowsMissing(data));
-                if (image.isNull())
-                    return nullptr;
                 return Picture::fromImage(std::move(image));
             }
             setError(error, reader.errorString());

@@ -2,14 +2,20 @@
 
 #include "files/handover.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <csignal>
+#include <cstring>
 #include <future>
 #include <map>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace filestest {
@@ -212,6 +218,99 @@ TEST_F(HandOverTest, ForeignMessagesOpenNothing) {
         EXPECT_TRUE(documents().empty());
         EXPECT_TRUE(seams.messages.isEmpty());
     }
+}
+
+// What a child process told of its hand-over, in its exit status.
+enum ChildOutcome { kDropped = 0, kOpened = 1, kNoConnection = 2, kNoUser = 3, kOther = 4 };
+
+// Hands the paths over from a child process running as the given user, speaking the hand-over's
+// form by hand. The process has threads, so between fork and _exit the child makes only
+// async-signal-safe calls on what the parent prepared.
+int handOverAs(uid_t user, const QString& serverName, const QStringList& paths) {
+    QByteArray body;
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out << paths;
+    }
+    QByteArray message;
+    {
+        QDataStream out(&message, QIODevice::WriteOnly);
+        out << quint32(0x54535652) << quint32(body.size()); // "TSVR" and the length
+    }
+    message += body;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(serverName);
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return kOther;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const char* bytes = message.constData();
+    const size_t length = size_t(message.size());
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20); // never outlives a server that keeps it waiting
+        if (user != ::getuid() && (::setgid(gid_t(user)) != 0 || ::setuid(user) != 0))
+            ::_exit(kNoUser);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(kNoConnection);
+        if (::send(socket, bytes, length, MSG_NOSIGNAL) != ssize_t(length))
+            ::_exit(kDropped);
+        char answers[2] = {};
+        size_t received = 0;
+        while (received < sizeof answers) {
+            const ssize_t got = ::read(socket, answers + received, sizeof answers - received);
+            if (got <= 0)
+                break;
+            received += size_t(got);
+        }
+        ::_exit(received == 0                                             ? kDropped
+                : received == 2 && answers[0] == 'r' && answers[1] == 'k' ? kOpened
+                                                                          : kOther);
+    }
+    if (child < 0)
+        return kOther;
+    // The server answers from this thread's event loop.
+    int status = 0;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return kOther;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kOther;
+}
+
+// The socket could be reached by another user (a runtime folder open to all, say): the kernel's
+// word on who connected decides, and another user's files are never opened.
+TEST_F(HandOverTest, AnotherUsersStartIsDropped) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming another user needs root";
+    ASSERT_TRUE(sampleImage().save(path("one.png")));
+    files::HandOverServer server;
+    ASSERT_TRUE(server.listen());
+    const QString name = files::handOverServerName();
+    // Open to everyone, so that only the check of the peer keeps the other user out.
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
+    constexpr uid_t kNobody = 65534;
+
+    const int outcome = handOverAs(kNobody, name, {path("one.png")});
+    if (outcome == kNoConnection)
+        GTEST_SKIP() << "another user cannot reach " << runtime.path().toStdString() << " here";
+    EXPECT_EQ(outcome, kDropped);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(documents().empty());
+    EXPECT_TRUE(seams.messages.isEmpty());
+
+    // The same message from this user opens the file.
+    EXPECT_EQ(handOverAs(::getuid(), name, {path("one.png")}), kOpened);
+    EXPECT_EQ(documents().size(), 1u);
 }
 
 } // namespace
