@@ -25,9 +25,16 @@ MissingPixels pixelsMissing(const QByteArray& format, QByteArrayView data) {
 
 constexpr int kUnwrittenIndex = 255;
 
+// A damaged header can leave a reader telling a format number that is none of Qt's.
+QImage::Format reportedFormat(const QImageReader& reader) {
+    const int value = int(reader.imageFormat());
+    return value > QImage::Format_Invalid && value < QImage::NImageFormats ? QImage::Format(value)
+                                                                           : QImage::Format_Invalid;
+}
+
 bool read(QImageReader& reader, QImage* image) {
     const QSize size = reader.size();
-    const QImage::Format format = reader.imageFormat();
+    const QImage::Format format = reportedFormat(reader);
     if (format == QImage::Format_Indexed8 && size.isValid()) {
         // No palette index is sure to be white, but the last one lies past the palette of all
         // but the fullest: pixels the reader never writes keep it (a run-length BMP cut off, or

@@ -3,6 +3,7 @@
 #include "codec_test_util.h"
 #include "codecs/decoders.h"
 #include "codecs/pict.h"
+#include "platform/picturedecoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,12 @@ using namespace codectest;
 
 namespace {
 
+// Decoding through Qt's readers, where the pixels a cut-off BMP, GIF or JPEG lacks are made white.
+QImage decodeLeavingGapsWhite(QByteArrayView data, QString* error) {
+    const platform::PicturePtr picture = platform::decodePicture(data, error);
+    return picture ? picture->toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
 struct Target {
     const char* name;
     Reader reader;
@@ -22,6 +29,7 @@ struct Target {
 constexpr Target kTargets[] = {
     {"photoshop", codecs::readPhotoshop},      {"pict", codecs::readPict},   {"png", codecs::readPng},
     {"quicktime", codecs::readQuickTimeImage}, {"targa", codecs::readTarga}, {"tiff", codecs::readTiff},
+    {"gaps", decodeLeavingGapsWhite},
 };
 
 Reader readerFor(const QString& name) {
