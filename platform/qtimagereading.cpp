@@ -4,6 +4,7 @@
 #include "platform/gifrows.h"
 #include "platform/imagebuffer.h"
 #include "platform/jpegrows.h"
+#include "platform/picture.h"
 
 #include <QImageReader>
 
@@ -69,6 +70,10 @@ bool readImageLeavingGapsWhite(QImageReader& reader, QByteArrayView data, QImage
     const QByteArray format = reader.format();
     if (!read(reader, image))
         return false;
+    // A reader that could not tell the size beforehand may have read a picture past the cap: the
+    // caller refuses it, so it is not made any larger here.
+    if (!pictureSizeAllowed(image->width(), image->height()))
+        return !image->isNull();
     *image = withMissingPixelsWhite(std::move(*image), pixelsMissing(format, data));
     return !image->isNull();
 }
