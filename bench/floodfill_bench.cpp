@@ -4,9 +4,14 @@
 //   floodfill_bench [benchmark options]
 //   floodfill_bench --write-pictures DIR   writes each picture and its fill in red as PNG, and prints
 //                                          "name x y" per picture (DIR/name.png, DIR/name-filled.png)
+#include "app/subsystemwiring.h"
 #include "document/paintingwindow.h"
+#include "platform/canvas.h"
+#include "platform/keyboard.h"
 #include "platform/rgbsurface.h"
+#include "platform/text.h"
 #include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
 #include "tools/filler.h"
 
@@ -160,6 +165,38 @@ void bucketInDocument(benchmark::State& state, std::string_view name) {
     PreferencesModule::pMaximumHistoryStates = 50;
 }
 
+// What the user waits for after a press with the paint bucket in a window showing the scene: the
+// press (the fill and the view's redraw) and the release with the history state it records.
+// Colours alternate so that every press fills the same region; the history is kept short as above.
+void bucketPress(benchmark::State& state, std::string_view name) {
+    Scene& scene =
+        *std::find_if(scenes().begin(), scenes().end(), [name](const Scene& s) { return s.name == name; });
+    PreferencesModule::pMaximumHistoryStates = 4;
+    TessivarModule::pictureBeingOpened = platform::Picture::fromImage(scene.image.copy());
+    PaintingWindow* w = platform::Window::create<PaintingWindow>();
+    w->setSelectedToolTo("PaintBucketTool");
+    // The canvas point that shows the seed, at zoom 1.
+    const int x = platform::toInt((scene.seed.x() - w->distanceScrolledX) * w->currentZoom) + w->canvasXStart;
+    const int y = platform::toInt((scene.seed.y() - w->distanceScrolledY) * w->currentZoom) + w->canvasYStart;
+    bool paint = true;
+    for (auto _ : state) {
+        w->currentForegroundColor = platform::Color::fromRgb(paint ? kPaint : kRegion);
+        paint = !paint;
+        w->Canvas1->moveMouse(x, y);
+        platform::Keyboard::setMouseDown(true);
+        w->Canvas1->pressMouse(x, y);
+        platform::Keyboard::setMouseDown(false);
+        w->Canvas1->releaseMouse(x, y);
+    }
+    state.counters["filled"] = w->p->rgbSurface().pixel(scene.seed.x(), scene.seed.y()) ==
+                               platform::Color::fromRgb(paint ? kRegion : kPaint);
+    state.counters["states"] = double(w->history.size() - 1);
+    w->changesHaveBeenMadeSinceFileWasLastSaved = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PreferencesModule::pMaximumHistoryStates = 50;
+}
+
 void copyPixels(benchmark::State& state) {
     const QImage source = blank(kRegion);
     QImage target = blank(kWall);
@@ -195,13 +232,17 @@ BENCHMARK_CAPTURE(fill, labyrinth7px_newfiller, "labyrinth7px", true)->Unit(benc
 BENCHMARK_CAPTURE(fill, labyrinth1px_newfiller, "labyrinth1px", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bucketInDocument, uniform, "uniform")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bucketInDocument, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketPress, uniform, "uniform")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketPress, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-pictures") == 0)
         return writePictures(argv[2]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installSubsystemHooks();
     PreferencesModule::loadDefaultPreferences();
+    TessivarImages::loadEditorImages();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -3,6 +3,8 @@
 #include "commands/brightnessdialog.h"
 #include "commands/commands_fixture.h"
 #include "commands/imagesizedialog.h"
+#include "document/historystate.h"
+#include "document/tilegrid.h"
 
 #include <algorithm>
 
@@ -155,6 +157,31 @@ TEST_F(HistoryEdits, TheOldestStateSurvivesManyLaterStrokes) {
                          }});
     runAndWalk(*w, edits);
     EXPECT_EQ(states(*w), 11);
+    discard(w);
+}
+
+// Each edit changes every tile right of a column that moves on by one tile each time, so every
+// state keeps one tile of each state before it. Those kept tiles must not hold on to the memory of
+// all the other tiles made with them once the limit has dropped their states.
+TEST_F(HistoryEdits, TilesKeptFromDroppedStatesHoldNoMoreThanThemselves) {
+    PreferencesModule::pMaximumHistoryStates = 3;
+    constexpr int kTiles = 40;
+    constexpr int kSide = TileGrid::kTileSide;
+    PaintingWindow* w = noisy(kTiles * kSide, kSide);
+    std::vector<std::pair<const char*, Edit>> edits;
+    for (int column = 1; column < kTiles; ++column)
+        edits.push_back({"inversion right of a column", [column](HistoryEdits&, PaintingWindow& w) {
+                             QImage& image = w.p->image();
+                             for (int y = 0; y < image.height(); ++y) {
+                                 auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                                 for (int x = column * kSide; x < image.width(); ++x)
+                                     row[x] ^= 0x00ffffffu;
+                             }
+                             w.appendCurrentStateToHistory();
+                         }});
+    runAndWalk(*w, edits);
+    const std::size_t picture = std::size_t(w->p->image().sizeInBytes());
+    EXPECT_LE(historyBytes(w->history), std::size_t(states(*w) + 1) * picture);
     discard(w);
 }
 
