@@ -2,6 +2,7 @@
 // shows exactly the picture recorded for it, whatever the states share between them.
 #include "commands/brightnessdialog.h"
 #include "commands/commands_fixture.h"
+#include "commands/fadedialog.h"
 #include "commands/imagesizedialog.h"
 #include "document/historystate.h"
 #include "document/tilegrid.h"
@@ -142,6 +143,86 @@ TEST_F(HistoryEdits, EveryStateComesBackPixelForPixel) {
                          }}});
         discard(w);
     }
+}
+
+// Writers that say where they wrote (fills, clearing, shapes, selection edits, previews) on a picture
+// of many tiles: each state still holds every pixel of the picture as it was.
+TEST_F(HistoryEdits, StatesAfterWritersThatNameTheirAreaComeBackPixelForPixel) {
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"clear of a marked selection",
+         [](HistoryEdits&, PaintingWindow& w) {
+             mark(w, QRect(40, 30, 100, 80));
+             w._EditClear_Action();
+         }},
+        {"bucket fill of the cleared area",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             t.choose(w, "PaintBucketTool");
+             w.currentForegroundColor = RGB(0, 0, 255);
+             t.gesture(w, {60, 60}, {});
+         }},
+        {"bucket fill inside a marked selection",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             mark(w, QRect(90, 70, 40, 30));
+             t.choose(w, "PaintBucketTool");
+             w.currentForegroundColor = RGB(255, 0, 0);
+             t.gesture(w, {100, 80}, {});
+         }},
+        {"flip of a marked selection",
+         [](HistoryEdits&, PaintingWindow& w) {
+             mark(w, QRect(100, 50, 90, 70));
+             w._EditTransformFlipHorizontal_Action();
+         }},
+        {"filled rectangle",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             w.performDeselectAction();
+             t.choose(w, "RectangleFilledTool");
+             w.currentForegroundColor = RGB(255, 255, 0);
+             t.gesture(w, {150, 20}, {{250, 150}});
+         }},
+        {"lift and move of a marked selection",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             mark(w, QRect(20, 120, 70, 50));
+             t.choose(w, "MoveFloatTool");
+             t.gesture(w, {30, 130}, {{60, 150}});
+         }},
+        {"stroke after the float is dropped",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             t.stroke(w, {5, 190}, {290, 185});
+         }},
+        {"brightness of a marked selection",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             mark(w, QRect(10, 10, 120, 90));
+             t.answer<AdjustBrightnessDialog>([](AdjustBrightnessDialog& d) {
+                 d.BrightnessSlider->setValue(70);
+                 d.OKButton->push();
+             });
+             w._ImageBrightness_Action();
+         }},
+        {"fade, recorded as the next press records it",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             w.performDeselectAction();
+             t.answer<FadeDialog>([](FadeDialog& d) {
+                 d.OpacitySlider->setValue(30);
+                 d.OpacitySlider->setValue(60);
+                 d.OKButton->push();
+             });
+             w._EditFade_Action();
+             w.needToAppendCurrentStateToHistoryAfterFade = false;
+             w.appendCurrentStateToHistory();
+         }},
+        {"stroke after the fade",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             t.stroke(w, {280, 10}, {200, 120});
+         }},
+    };
+    for (const int limit : {50, 4}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        PreferencesModule::pMaximumHistoryStates = limit;
+        PaintingWindow* w = noisy(300, 200);
+        runAndWalk(*w, edits);
+        discard(w);
+    }
+    PreferencesModule::pFadeOpacity = 100;
 }
 
 // The oldest state kept by the limit, reached after many later strokes each sharing all but a few
