@@ -1,12 +1,17 @@
 // Paint-bucket fills of 4096 x 4096 pictures against one plain copy of the same pixels: the fill
-// alone, and the fill as the paint bucket makes it in a document window, its history state and
-// the view's redraw included.
+// alone, the fill as the paint bucket makes it in a document window, its history state and the
+// view's redraw included, and a press and release with the bucket on the canvas.
 //   floodfill_bench [benchmark options]
 //   floodfill_bench --write-pictures DIR   writes each picture and its fill in red as PNG, and prints
 //                                          "name x y" per picture (DIR/name.png, DIR/name-filled.png)
+#include "app/subsystemwiring.h"
 #include "document/paintingwindow.h"
+#include "platform/canvas.h"
+#include "platform/keyboard.h"
 #include "platform/rgbsurface.h"
+#include "platform/text.h"
 #include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
 #include "tools/filler.h"
 
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -98,6 +104,18 @@ QImage labyrinth(int pitch) {
     return image;
 }
 
+// A white picture with a closed square outline: a fill inside it changes a few tiles.
+QImage smallRegion() {
+    QImage image = blank(kRegion);
+    for (int i = 0; i <= 200; ++i) {
+        setPixel(image, 1000 + i, 1000, kWall);
+        setPixel(image, 1000 + i, 1200, kWall);
+        setPixel(image, 1000, 1000 + i, kWall);
+        setPixel(image, 1200, 1000 + i, kWall);
+    }
+    return image;
+}
+
 std::vector<Scene>& scenes() {
     static std::vector<Scene> all = [] {
         std::vector<Scene> list;
@@ -110,12 +128,26 @@ std::vector<Scene>& scenes() {
     return all;
 }
 
+// The scene of that name; a few scenes serve only the cases in a document window (the comparison
+// with ImageMagick fills every scene of scenes()).
+Scene& sceneNamed(std::string_view name) {
+    static std::vector<Scene> documentOnly = [] {
+        std::vector<Scene> list;
+        list.push_back({"smallRegion", smallRegion(), QPoint(1100, 1100)});
+        return list;
+    }();
+    for (std::vector<Scene>* list : {&scenes(), &documentOnly})
+        for (Scene& scene : *list)
+            if (scene.name == name)
+                return scene;
+    std::abort();
+}
+
 // Fills the region back and forth between two colours, so that every iteration does the same work
 // on the same picture without a copy in the timed loop. With newFiller, every fill has a Filler of
 // its own, as the paint bucket does, whose tables are made afresh.
 void fill(benchmark::State& state, std::string_view name, bool newFiller) {
-    Scene& scene =
-        *std::find_if(scenes().begin(), scenes().end(), [name](const Scene& s) { return s.name == name; });
+    Scene& scene = sceneNamed(name);
     QImage& image = scene.image;
     Filler filler;
     QRgb from = kRegion, to = kPaint;
@@ -136,8 +168,7 @@ void fill(benchmark::State& state, std::string_view name, bool newFiller) {
 // release records, colours alternating so that every press fills the same region. Each state of a
 // fill that changes most of the picture holds most of a picture, so the history is kept short.
 void bucketInDocument(benchmark::State& state, std::string_view name) {
-    Scene& scene =
-        *std::find_if(scenes().begin(), scenes().end(), [name](const Scene& s) { return s.name == name; });
+    Scene& scene = sceneNamed(name);
     PreferencesModule::pMaximumHistoryStates = 4;
     TessivarModule::pictureBeingOpened = platform::Picture::fromImage(scene.image.copy());
     PaintingWindow* w = platform::Window::create<PaintingWindow>();
@@ -154,6 +185,37 @@ void bucketInDocument(benchmark::State& state, std::string_view name) {
     }
     state.counters["filled"] = w->p->rgbSurface().pixel(scene.seed.x(), scene.seed.y()) ==
                                platform::Color::fromRgb(paint ? kRegion : kPaint);
+    w->changesHaveBeenMadeSinceFileWasLastSaved = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PreferencesModule::pMaximumHistoryStates = 50;
+}
+
+// What the user waits for after a press with the paint bucket in a window showing the scene: the
+// press (the fill and the view's redraw) and the release with the history state it records.
+// Colours alternate so that every press fills the same region; the history is kept short as above.
+void bucketPress(benchmark::State& state, std::string_view name) {
+    Scene& scene = sceneNamed(name);
+    PreferencesModule::pMaximumHistoryStates = 4;
+    TessivarModule::pictureBeingOpened = platform::Picture::fromImage(scene.image.copy());
+    PaintingWindow* w = platform::Window::create<PaintingWindow>();
+    w->setSelectedToolTo("PaintBucketTool");
+    // The canvas point that shows the seed, at zoom 1.
+    const int x = platform::toInt((scene.seed.x() - w->distanceScrolledX) * w->currentZoom) + w->canvasXStart;
+    const int y = platform::toInt((scene.seed.y() - w->distanceScrolledY) * w->currentZoom) + w->canvasYStart;
+    bool paint = true;
+    for (auto _ : state) {
+        w->currentForegroundColor = platform::Color::fromRgb(paint ? kPaint : kRegion);
+        paint = !paint;
+        w->Canvas1->moveMouse(x, y);
+        platform::Keyboard::setMouseDown(true);
+        w->Canvas1->pressMouse(x, y);
+        platform::Keyboard::setMouseDown(false);
+        w->Canvas1->releaseMouse(x, y);
+    }
+    state.counters["filled"] = w->p->rgbSurface().pixel(scene.seed.x(), scene.seed.y()) ==
+                               platform::Color::fromRgb(paint ? kRegion : kPaint);
+    state.counters["states"] = double(w->history.size() - 1);
     w->changesHaveBeenMadeSinceFileWasLastSaved = false;
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -195,13 +257,18 @@ BENCHMARK_CAPTURE(fill, labyrinth7px_newfiller, "labyrinth7px", true)->Unit(benc
 BENCHMARK_CAPTURE(fill, labyrinth1px_newfiller, "labyrinth1px", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bucketInDocument, uniform, "uniform")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bucketInDocument, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketPress, uniform, "uniform")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketPress, labyrinth7px, "labyrinth7px")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bucketPress, smallRegion, "smallRegion")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-pictures") == 0)
         return writePictures(argv[2]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installSubsystemHooks();
     PreferencesModule::loadDefaultPreferences();
+    TessivarImages::loadEditorImages();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

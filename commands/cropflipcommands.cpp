@@ -47,7 +47,10 @@ bool flipSelection(PaintingWindow& window, bool horizontal) {
         const QRect area = selectionInPicture(window);
         if (area.isEmpty())
             return false;
-        commands::mirrorArea(window.p->image(), area, horizontal);
+        {
+            HistoryChanges::Area turned(*window.historyChanges, area);
+            commands::mirrorArea(window.p->image(), area, horizontal);
+        }
         window.updateSelectionPicture();
     }
     window.appendCurrentStateToHistory();

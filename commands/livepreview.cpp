@@ -129,6 +129,7 @@ void previewBrightness(PaintingWindow& window, int sliderValue) {
         blendTowardGrey(pixelsOf(preview.shownSelection), preview.area, preview.workingSelection->image(),
                         {0, 0}, blend.level, blend.towardWhite);
     } else {
+        HistoryChanges::Area written(*window.historyChanges, preview.area);
         if (preview.area == pictureRect(window))
             aboutToWriteWholePicture(window);
         blendTowardGrey(preview.shownPixels, preview.shownPixels.rect(), window.p->image(),
@@ -147,10 +148,13 @@ void previewFade(PaintingWindow& window, int opacity) {
     // The first step makes the whole picture the blend; later ones change only where the two
     // states differ, since elsewhere the blend is the same at every opacity.
     const QRect area = preview.wholePictureBlended ? preview.changed : preview.area;
-    if (!preview.wholePictureBlended)
-        aboutToWriteWholePicture(window);
-    blendPictures(pixelsOf(preview.older), pixelsOf(preview.newer), window.p->image(), area,
-                  fadeLevel(opacity));
+    {
+        HistoryChanges::Area written(*window.historyChanges, area);
+        if (!preview.wholePictureBlended)
+            aboutToWriteWholePicture(window);
+        blendPictures(pixelsOf(preview.older), pixelsOf(preview.newer), window.p->image(), area,
+                      fadeLevel(opacity));
+    }
     preview.wholePictureBlended = true;
     preview.documentWritten = true;
     floatFollowsPicture(window, preview, area);
@@ -162,6 +166,7 @@ void cancelPreview(PaintingWindow& window) {
     if (!preview)
         return;
     if (preview->documentWritten && window.p) {
+        HistoryChanges::Area written(*window.historyChanges, preview->area);
         if (preview->shownPixels.size() == pixelsOf(window.p).size())
             window.p->imageToOverwrite() = preview->shownPixels; // the very pixels shown, shared again
         else

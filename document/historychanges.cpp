@@ -1,9 +1,14 @@
 // Keeping track of where the document picture was written since the state it matched.
 #include "document/historychanges.h"
 
-HistoryChanges::Area::Area(HistoryChanges& changes, QRect rect) : changes_(changes) {
+HistoryChanges::Area::Area(HistoryChanges& changes, QRect rect)
+    : changes_(changes), before_(changes.suspect_) {
     ++changes_.openAreas_;
     changes_.suspect_ |= rect;
+}
+
+void HistoryChanges::Area::narrowTo(QRect rect) {
+    changes_.suspect_ = before_ | rect;
 }
 
 HistoryChanges::Area::~Area() {

@@ -22,8 +22,13 @@ public:
         Area(const Area&) = delete;
         Area& operator=(const Area&) = delete;
 
+        // For a writer that learns where it wrote only once done (a fill): every write inside the
+        // scope so far, nested scopes' included, lay in rect.
+        void narrowTo(QRect rect);
+
     private:
         HistoryChanges& changes_;
+        QRect before_;
     };
 
     // Starts over: picture now matches base, except inside `differs` (where base shows a floating

@@ -154,7 +154,12 @@ void PaintingWindow::flattenPicture(bool force) {
         return;
     if (platform::textEquals(selectedTool, QStringLiteral("MoveFloatTool")) && !force)
         return;
-    p->graphics().drawPicture(*selectionPicture, selectionLeft, selectionTop);
+    {
+        HistoryChanges::Area dropped(
+            *historyChanges,
+            QRect(selectionLeft, selectionTop, selectionPicture->width(), selectionPicture->height()));
+        p->graphics().drawPicture(*selectionPicture, selectionLeft, selectionTop);
+    }
     selectionPicture.reset();
     markDocumentChanged();
     platform::EnableMenuItems();

@@ -26,17 +26,30 @@ public:
     int height() const { return height_; }
     // Writes every pixel into image, which has the grid's size and Format_RGB32.
     void writeInto(QImage& image) const;
-    // The bytes of the tiles not in `counted` yet, which are then added to it.
+    // The bytes of the grid, with those of its blocks of tiles not in `counted` yet, which are then
+    // added to it.
     std::size_t uncountedBytes(std::unordered_set<const void*>& counted) const;
 
 private:
-    using Tile = std::shared_ptr<const quint32[]>;
+    // The new tiles of a grid are made in one block, so that a change of the whole picture costs one
+    // allocation, not thousands. Later grids keep the block while they use some of its tiles; one
+    // that would use less than a quarter of it copies those tiles into its own block instead, so a
+    // few unchanged tiles never hold a whole picture's worth of memory past the history's limit.
+    struct Block {
+        std::shared_ptr<const quint32[]> pixels;
+        std::size_t tiles = 0;
+        std::size_t bytes = 0;
+    };
 
     TileGrid(int width, int height);
     QRect tileRect(std::size_t index) const;
+    std::size_t tilePixels(std::size_t index) const;
+    // The index in blocks_ of the block that holds tile, starting the search at `hint`.
+    std::size_t blockOf(const quint32* tile, std::size_t hint) const;
 
     int width_ = 0;
     int height_ = 0;
     int columns_ = 0;
-    std::vector<Tile> tiles_; // row by row
+    std::vector<const quint32*> tiles_; // row by row, each in one of blocks_
+    std::vector<Block> blocks_;         // by address
 };

@@ -31,9 +31,11 @@ void pressWithMoveFloat(PaintingWindow& w) {
     w.userClickedInExistingMarquee = true;
     if (!w.selHasBeenClearedSinceMoveFloatToolWasChosen && w.p) {
         w.selHasBeenClearedSinceMoveFloatToolWasChosen = true;
+        const QRect hole(w.selectionLeft, w.selectionTop, w.selectionWidth, w.selectionHeight);
+        HistoryChanges::Area cleared(*w.historyChanges, hole);
         platform::Graphics& g = w.p->graphics();
         g.foreColor = w.currentBackgroundColor;
-        g.fillRect(w.selectionLeft, w.selectionTop, w.selectionWidth, w.selectionHeight);
+        g.fillRect(hole.x(), hole.y(), hole.width(), hole.height());
         g.foreColor = w.currentForegroundColor;
     }
 }

@@ -49,6 +49,7 @@ void commitStroke(PaintingWindow& w, const QString& tool, bool line) {
         drawLineStroke(m, press - origin, end - origin, t);
     else
         drawShape(m, tool, press - origin, end - origin, t);
+    HistoryChanges::Area drawn(*w.historyChanges, area);
     w.p->graphics().drawPicture(*stroke, area.x(), area.y());
 }
 

@@ -76,9 +76,11 @@ void PaintingWindow::clearSelectedPortionOfPicture() {
     if (!selectionExists)
         return;
     if (p) {
+        const QRect selected(selectionLeft, selectionTop, selectionWidth, selectionHeight);
+        HistoryChanges::Area cleared(*historyChanges, selected);
         platform::Graphics& g = p->graphics();
         g.foreColor = currentBackgroundColor;
-        g.fillRect(selectionLeft, selectionTop, selectionWidth, selectionHeight);
+        g.fillRect(selected.x(), selected.y(), selected.width(), selected.height());
         g.foreColor = currentForegroundColor;
     }
     // A floating picture is discarded, not dropped into the picture.

@@ -43,6 +43,7 @@ void PaintingWindow::floodFill() {
         return;
     // The fill works in place on the picture's own rows, seen as an image of just the area, so that
     // it stops at the area's edges as if the picture ended there and copies nothing.
+    HistoryChanges::Area filled(*historyChanges, area);
     QImage& image = p->image();
     if (image.format() != QImage::Format_RGB32)
         return;
@@ -50,6 +51,8 @@ void PaintingWindow::floodFill() {
     uchar* first = image.bits() + area.y() * stride + area.x() * 4;
     QImage view(first, area.width(), area.height(), stride, QImage::Format_RGB32);
     Filler filler;
-    filler.Fill(seed.x() - area.x(), seed.y() - area.y(), currentForegroundColor.toRgb(),
-                floodFillColor.toRgb(), view);
+    const QRect changed = filler.Fill(seed.x() - area.x(), seed.y() - area.y(),
+                                      currentForegroundColor.toRgb(), floodFillColor.toRgb(), view);
+    // The history state then compares and copies only the tiles under the filled pixels.
+    filled.narrowTo(changed.translated(area.topLeft()));
 }

@@ -2,7 +2,10 @@
 // shows exactly the picture recorded for it, whatever the states share between them.
 #include "commands/brightnessdialog.h"
 #include "commands/commands_fixture.h"
+#include "commands/fadedialog.h"
 #include "commands/imagesizedialog.h"
+#include "document/historystate.h"
+#include "document/tilegrid.h"
 
 #include <algorithm>
 
@@ -142,6 +145,86 @@ TEST_F(HistoryEdits, EveryStateComesBackPixelForPixel) {
     }
 }
 
+// Writers that say where they wrote (fills, clearing, shapes, selection edits, previews) on a picture
+// of many tiles: each state still holds every pixel of the picture as it was.
+TEST_F(HistoryEdits, StatesAfterWritersThatNameTheirAreaComeBackPixelForPixel) {
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"clear of a marked selection",
+         [](HistoryEdits&, PaintingWindow& w) {
+             mark(w, QRect(40, 30, 100, 80));
+             w._EditClear_Action();
+         }},
+        {"bucket fill of the cleared area",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             t.choose(w, "PaintBucketTool");
+             w.currentForegroundColor = RGB(0, 0, 255);
+             t.gesture(w, {60, 60}, {});
+         }},
+        {"bucket fill inside a marked selection",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             mark(w, QRect(90, 70, 40, 30));
+             t.choose(w, "PaintBucketTool");
+             w.currentForegroundColor = RGB(255, 0, 0);
+             t.gesture(w, {100, 80}, {});
+         }},
+        {"flip of a marked selection",
+         [](HistoryEdits&, PaintingWindow& w) {
+             mark(w, QRect(100, 50, 90, 70));
+             w._EditTransformFlipHorizontal_Action();
+         }},
+        {"filled rectangle",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             w.performDeselectAction();
+             t.choose(w, "RectangleFilledTool");
+             w.currentForegroundColor = RGB(255, 255, 0);
+             t.gesture(w, {150, 20}, {{250, 150}});
+         }},
+        {"lift and move of a marked selection",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             mark(w, QRect(20, 120, 70, 50));
+             t.choose(w, "MoveFloatTool");
+             t.gesture(w, {30, 130}, {{60, 150}});
+         }},
+        {"stroke after the float is dropped",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             t.stroke(w, {5, 190}, {290, 185});
+         }},
+        {"brightness of a marked selection",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             mark(w, QRect(10, 10, 120, 90));
+             t.answer<AdjustBrightnessDialog>([](AdjustBrightnessDialog& d) {
+                 d.BrightnessSlider->setValue(70);
+                 d.OKButton->push();
+             });
+             w._ImageBrightness_Action();
+         }},
+        {"fade, recorded as the next press records it",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             w.performDeselectAction();
+             t.answer<FadeDialog>([](FadeDialog& d) {
+                 d.OpacitySlider->setValue(30);
+                 d.OpacitySlider->setValue(60);
+                 d.OKButton->push();
+             });
+             w._EditFade_Action();
+             w.needToAppendCurrentStateToHistoryAfterFade = false;
+             w.appendCurrentStateToHistory();
+         }},
+        {"stroke after the fade",
+         [](HistoryEdits& t, PaintingWindow& w) {
+             t.stroke(w, {280, 10}, {200, 120});
+         }},
+    };
+    for (const int limit : {50, 4}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        PreferencesModule::pMaximumHistoryStates = limit;
+        PaintingWindow* w = noisy(300, 200);
+        runAndWalk(*w, edits);
+        discard(w);
+    }
+    PreferencesModule::pFadeOpacity = 100;
+}
+
 // The oldest state kept by the limit, reached after many later strokes each sharing all but a few
 // tiles with the one before.
 TEST_F(HistoryEdits, TheOldestStateSurvivesManyLaterStrokes) {
@@ -155,6 +238,31 @@ TEST_F(HistoryEdits, TheOldestStateSurvivesManyLaterStrokes) {
                          }});
     runAndWalk(*w, edits);
     EXPECT_EQ(states(*w), 11);
+    discard(w);
+}
+
+// Each edit changes every tile right of a column that moves on by one tile each time, so every
+// state keeps one tile of each state before it. Those kept tiles must not hold on to the memory of
+// all the other tiles made with them once the limit has dropped their states.
+TEST_F(HistoryEdits, TilesKeptFromDroppedStatesHoldNoMoreThanThemselves) {
+    PreferencesModule::pMaximumHistoryStates = 3;
+    constexpr int kTiles = 40;
+    constexpr int kSide = TileGrid::kTileSide;
+    PaintingWindow* w = noisy(kTiles * kSide, kSide);
+    std::vector<std::pair<const char*, Edit>> edits;
+    for (int column = 1; column < kTiles; ++column)
+        edits.push_back({"inversion right of a column", [column](HistoryEdits&, PaintingWindow& w) {
+                             QImage& image = w.p->image();
+                             for (int y = 0; y < image.height(); ++y) {
+                                 auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                                 for (int x = column * kSide; x < image.width(); ++x)
+                                     row[x] ^= 0x00ffffffu;
+                             }
+                             w.appendCurrentStateToHistory();
+                         }});
+    runAndWalk(*w, edits);
+    const std::size_t picture = std::size_t(w->p->image().sizeInBytes());
+    EXPECT_LE(historyBytes(w->history), std::size_t(states(*w) + 1) * picture);
     discard(w);
 }
 
