@@ -53,6 +53,9 @@ void takeOver(PaintingWindow& window, const platform::FolderItem& file, const pl
     window.selectionExists = false;
     window.restIdleTimers();
     window.setPTo(picture);
+    // The file starts the window's history, as in a window of its own: Undo never brings back the
+    // blank picture it replaced.
+    window.currentUndoState = 0;
     window.appendCurrentStateToHistory();
     window.updateScrollBars();
     window.updateCanvas();

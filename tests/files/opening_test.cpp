@@ -249,6 +249,11 @@ TEST_F(OpeningTest, HandedOverFileTakesOverOnlyAnUntouchedBlankWindow) {
             EXPECT_EQ(QRect(window->selectionLeft, window->selectionTop, window->selectionWidth,
                             window->selectionHeight),
                       QRect(0, 0, 40, 30));
+            // Undo has nothing before the opened picture to go back to.
+            const QImage opened = window->p->image().copy();
+            window->_EditUndo_Action();
+            EXPECT_EQ(window->p->image(), opened);
+            EXPECT_EQ(window->history.size(), 2u);
         } else {
             for (PaintingWindow* old : before)
                 EXPECT_NE(old->title(), "photo.png");
