@@ -1,5 +1,6 @@
 #include "codecs/decodesupport.h"
 
+#include "codecs/flatten.h"
 #include "platform/imagebuffer.h"
 #include "platform/picture.h"
 
@@ -38,17 +39,8 @@ QImage toOpaqueRgb32(QImage image) {
     QImage result = image.format() == QImage::Format_ARGB32
                         ? std::move(image)
                         : platform::convertedImageBuffer(image, QImage::Format_ARGB32);
-    if (result.isNull())
-        return {};
-    for (int y = 0; y < result.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb c = line[x];
-            if (qAlpha(c) != 255)
-                line[x] = overWhite(c, uint(qAlpha(c)));
-        }
-    }
-    result.reinterpretAsFormat(QImage::Format_RGB32);
+    if (!result.isNull())
+        flattenOverWhite(result);
     return result;
 }
 

@@ -1,15 +1,10 @@
 #include "codecs/flatten.h"
 
+#include "codecs/decodesupport.h"
+
 #include <algorithm>
 
 namespace codecs {
-namespace {
-
-uint overWhite(uint color, uint alpha) {
-    return (color * alpha + (255 - alpha) * 255 + 127) / 255;
-}
-
-} // namespace
 
 void flattenOverWhite(QImage& image) {
     const int width = image.width();
@@ -17,11 +12,8 @@ void flattenOverWhite(QImage& image) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const QRgb c = line[x];
-            const uint a = qAlpha(c);
-            if (a == 255)
-                continue;
-            line[x] = 0xff000000u | (overWhite(qRed(c), a) << 16) | (overWhite(qGreen(c), a) << 8) |
-                      overWhite(qBlue(c), a);
+            if (qAlpha(c) != 255)
+                line[x] = overWhite(c, uint(qAlpha(c)));
         }
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);
