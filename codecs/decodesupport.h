@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+
 namespace codecs {
 
 // Whether a decoded picture of this size stays within the picture size cap.
@@ -23,6 +25,14 @@ inline QRgb overWhite(QRgb color, uint alpha) {
     const uint white = (255 - alpha) * 255 + 127; // with the rounding
     return 0xff000000u | (((qRed(color) * alpha + white) / 255) << 16) |
            (((qGreen(color) * alpha + white) / 255) << 8) | ((qBlue(color) * alpha + white) / 255);
+}
+
+// A colour premultiplied by the alpha in its top byte, composited over white: the white that shows
+// through is added. A broken file may hold colour past its alpha, hence the clamp.
+inline QRgb premultipliedOverWhite(QRgb color) {
+    const uint white = 255 - uint(qAlpha(color));
+    return 0xff000000u | (std::min(uint(qRed(color)) + white, 255u) << 16) |
+           (std::min(uint(qGreen(color)) + white, 255u) << 8) | std::min(uint(qBlue(color)) + white, 255u);
 }
 
 } // namespace codecs

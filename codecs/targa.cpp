@@ -109,10 +109,8 @@ void flattenAlpha(QImage& image, Alpha alpha) {
                 line[x] = c | 0xff000000u;
             else if (alpha == Alpha::Straight)
                 line[x] = overWhite(c, a);
-            else // premultiplied: white shows through by what the alpha leaves
-                line[x] =
-                    qRgb(std::min<uint>(255, qRed(c) + 255 - a), std::min<uint>(255, qGreen(c) + 255 - a),
-                         std::min<uint>(255, qBlue(c) + 255 - a));
+            else
+                line[x] = premultipliedOverWhite(c);
         }
     }
 }

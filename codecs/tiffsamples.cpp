@@ -1,5 +1,6 @@
 #include "codecs/tiffsamples.h"
 
+#include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
 
 #include <algorithm>
@@ -223,14 +224,8 @@ void finishSamples(const SampleLayout& layout, QImage& image) {
     } else if (layout.alphaSample >= 0 && layout.premultiplied) {
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = line[x];
-                const uint white = 255 - (p >> 24);
-                const uint r = std::min<uint>(((p >> 16) & 0xff) + white, 255);
-                const uint g = std::min<uint>(((p >> 8) & 0xff) + white, 255);
-                const uint b = std::min<uint>((p & 0xff) + white, 255);
-                line[x] = 0xff000000u | (r << 16) | (g << 8) | b;
-            }
+            for (int x = 0; x < width; ++x)
+                line[x] = premultipliedOverWhite(line[x]);
         }
     } else if (layout.alphaSample >= 0) {
         flattenOverWhite(image);
