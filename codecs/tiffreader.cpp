@@ -147,10 +147,9 @@ QImage readTiff(QByteArrayView data, QString* error) {
         return image;
     if (image.bytesPerLine() != qsizetype(width) * 4)
         return decodeFailure(error, QStringLiteral("unsupported TIFF layout"));
-    // White to start with, so no pixel the file leaves out can show old memory.
+    // Already white (newOpaqueImage), so no pixel the file leaves out can show old memory.
     auto* raster = reinterpret_cast<uint32_t*>(image.bits());
     const size_t count = size_t(width) * height;
-    std::fill_n(raster, count, 0xffffffffu);
     if (layout) {
         if (!readSamples(tiff.get(), *layout, width, height, image.bits()))
             return failure(error, source, "unreadable pixels");
