@@ -527,20 +527,18 @@ void Window::show() {
 // A window opens with the focus in its first field (unless its Open event placed it), the text
 // selected so that typing replaces it; without a field, on the first control that takes the focus.
 void Window::focusFirstField() {
+    const auto firstUsable = [this](bool fieldsOnly) -> QWidget* {
+        for (Control* c : focusOrder_)
+            if ((!fieldsOnly || c->kind() == ControlKind::EditField) && c->enabled() && c->visible() &&
+                c->widget())
+                return c->widget();
+        return nullptr;
+    };
     QWidget* first = frame_->focusWidget();
-    const auto usable = [](const Control* c) { return c->enabled() && c->visible() && c->widget(); };
-    for (Control* control : focusOrder_) {
-        if (first)
-            break;
-        if (control->kind() == ControlKind::EditField && usable(control))
-            first = control->widget();
-    }
-    for (Control* control : focusOrder_) {
-        if (first)
-            break;
-        if (usable(control))
-            first = control->widget();
-    }
+    if (!first)
+        first = firstUsable(true);
+    if (!first)
+        first = firstUsable(false);
     if (!first)
         return;
     first->setFocus(Qt::OtherFocusReason);

@@ -205,7 +205,6 @@ private:
     friend class WindowList;
 
     void construct();
-    void applyLayout();
     void applyFrameGeometry();
     void layoutFrame();
     void frameResized();
