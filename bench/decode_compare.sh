@@ -34,16 +34,10 @@ make_work
 "$vips" tiffsave "$work/source.ppm" "$work/strips-lzw.tif" --compression lzw
 
 "$bench" --pictures "$work" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
-ours_ms() {
-    awk -F, -v name="\"$1\"" '$1 == name && (best == "" || $3 < best) { best = $3 }
-        END { printf "%.1f", best }' "$work/ours.csv"
-}
-
 
 printf '%-24s %10s %10s %s\n' "open" "ours ms" "vips ms" "ratio (goal 1.0x)"
 for name in picture.png strips.tif tiles.tif strips-lzw.tif; do
     ours=$(ours_ms "open/$name")
     theirs=$(vips_eval_ms avg "$work/$name")
-    verdict=$(awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%8.2fx  %s", o / t, (o <= t ? "ok" : "SLOW") }')
-    printf '%-24s %10s %10s %s\n' "$name" "$ours" "$theirs" "$verdict"
+    printf '%-24s %10s %10s %s\n' "$name" "$ours" "$theirs" "$(verdict "$ours" "$theirs" 1)"
 done

@@ -54,16 +54,6 @@ for ext in png jpg tif gif psd tga; do "$convert" -size 8x8 gradient:red-blue -d
 "$convert" -size 8x8 gradient:red-blue -depth 8 "BMP3:$work/tiny.bmp"
 
 "$bench" --pictures "$work" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
-# Best time of one benchmark case in milliseconds.
-ours_ms() {
-    awk -F, -v name="\"$1\"" '$1 == name && (best == "" || $3 < best) { best = $3 }
-        END { printf "%.1f", best }' "$work/ours.csv"
-}
-
-verdict() { # ours, theirs, allowed ratio
-    awk -v o="$1" -v t="$2" -v r="$3" 'BEGIN { printf "%8.2fx  %s", o / t, (o <= r * t ? "ok" : "SLOW") }'
-}
-
 printf '%-22s %10s %16s %10s\n' "4000 x 3000" "ours ms" "ImageMagick ms" "ratio (goal 1.2x)"
 for ext in png jpg tif pct gif bmp psd tga qtif; do
     file=$work/picture.$ext

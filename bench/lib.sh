@@ -43,3 +43,15 @@ vips_eval_ms() {
     done
     awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
 }
+
+# ours_ms NAME: the best time in milliseconds of the benchmark case NAME in $work/ours.csv (the
+# benchmark's --benchmark_format=csv output). A script whose cases report otherwise defines its own.
+ours_ms() {
+    awk -F, -v name="\"$1\"" '$1 == name && (best == "" || $3 < best) { best = $3 }
+        END { printf "%.1f", best }' "$work/ours.csv"
+}
+
+# verdict OURS THEIRS RATIO: ours over theirs, and "ok" when ours is at most RATIO times theirs.
+verdict() {
+    awk -v o="$1" -v t="$2" -v r="$3" 'BEGIN { printf "%8.2fx  %s", o / t, (o <= r * t ? "ok" : "SLOW") }'
+}

@@ -99,14 +99,21 @@ void HistoryState::restore() {
     subsystemHooks().performDeselectAction(*w);
     const TileGrid& grid = *statePicture.grid();
     // The document's own pixels are written over when it has the state's size, saving a fresh
-    // picture-sized buffer.
+    // picture-sized buffer; only the tiles that may differ from the state are written then.
     platform::PicturePtr target = w->p;
-    if (!target || target->width() != grid.width() || target->height() != grid.height() ||
-        target->depth() != 32 || target->hasMask())
+    if (target && target->width() == grid.width() && target->height() == grid.height() &&
+        target->depth() == 32 && !target->hasMask()) {
+        const HistoryChanges& changes = *w->historyChanges;
+        const TileGrid* current = changes.base(*target);
+        const QRect suspect = changes.suspectArea(*target);
+        // Pixels still shared elsewhere are copied first unless every tile is to be written.
+        grid.writeInto(current ? target->image() : target->imageToOverwrite(), current, suspect);
+    } else {
         target = platform::Picture::create(grid.width(), grid.height());
-    if (!target)
-        throw std::runtime_error("no memory for the picture of the state");
-    grid.writeInto(target->imageToOverwrite());
+        if (!target)
+            throw std::runtime_error("no memory for the picture of the state");
+        grid.writeInto(target->imageToOverwrite());
+    }
     w->setPTo(std::move(target));
     w->historyChanges->watch(w->p, statePicture.grid(), QRect(), nullptr);
     w->p->graphics().useOldRenderer = true;

@@ -181,11 +181,15 @@ std::shared_ptr<const TileGrid> TileGrid::make(const QImage& picture, const Tile
     return grid;
 }
 
-void TileGrid::writeInto(QImage& image) const {
+void TileGrid::writeInto(QImage& image, const TileGrid* current, QRect suspect) const {
+    if (current && (current->width_ != width_ || current->height_ != height_))
+        current = nullptr;
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         const QRect rect = tileRect(i);
+        if (current && current->tiles_[i] == tiles_[i] && !rect.intersects(suspect))
+            continue;
         const std::size_t rowBytes = std::size_t(rect.width()) * sizeof(quint32);
         for (int row = 0; row < rect.height(); ++row)
             std::memcpy(bits + (rect.y() + row) * stride + std::size_t(rect.x()) * sizeof(quint32),

@@ -24,8 +24,10 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Writes every pixel into image, which has the grid's size and Format_RGB32.
-    void writeInto(QImage& image) const;
+    // Writes the grid's pixels into image, which has the grid's size and Format_RGB32. When image is
+    // known to hold `current`'s pixels outside `suspect`, the tiles this grid shares with current
+    // there are left as they are.
+    void writeInto(QImage& image, const TileGrid* current = nullptr, QRect suspect = {}) const;
     // The bytes of the grid, with those of its blocks of tiles not in `counted` yet, which are then
     // added to it.
     std::size_t uncountedBytes(std::unordered_set<const void*>& counted) const;

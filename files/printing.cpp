@@ -62,20 +62,18 @@ bool PaintingWindow::_FilePageSetup_Action() {
 }
 
 bool PaintingWindow::_FilePrint_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.FilePrint"), [&] {
         if (!TessivarModule::myPrinterSetup)
             TessivarModule::myPrinterSetup.emplace();
         QPrinter printer(QPrinter::HighResolution);
         TessivarModule::myPrinterSetup->applyTo(printer);
         printer.setDocName(TessivarModule::removeFileNameExtension(title()));
         if (!platform::seams().printDialog(printer))
-            return false;
+            return;
         // What the user sees, a floating selection included.
         const platform::PicturePtr picture = files::pictureAsShown(*this);
         if (!picture || !files::printPicture(printer, *picture))
             platform::MsgBox(QStringLiteral("Sorry, but the picture was unable to be printed."));
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FilePrint"));
-    }
+    });
     return false;
 }

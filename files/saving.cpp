@@ -100,11 +100,11 @@ bool PaintingWindow::_FileSaveAs_Action() {
 }
 
 bool PaintingWindow::_FileRevert_Action() {
-    try {
+    TessivarModule::guardHandler(QStringLiteral("Exception at PaintingWindow.FileRevert"), [&] {
         if (associatedFile.isNull() || !associatedFile.exists()) {
             platform::MsgBox(QStringLiteral(
                 "Sorry, but the previously saved version of this file was unable to be found."));
-            return false;
+            return;
         }
         platform::PicturePtr saved;
         {
@@ -114,7 +114,7 @@ bool PaintingWindow::_FileRevert_Action() {
         if (!saved) {
             platform::MsgBox(
                 QStringLiteral("Sorry, but the previously saved version of this file could not be read."));
-            return false;
+            return;
         }
         // The saved picture replaces the document whole, whatever size the document has grown
         // or shrunk to; a selection (floating or not) belonged to the discarded pixels.
@@ -126,8 +126,6 @@ bool PaintingWindow::_FileRevert_Action() {
         platform::EnableMenuItems();
         updateScrollBars();
         updateCanvas();
-    } catch (...) {
-        TessivarModule::displayDebugMessage(QStringLiteral("Exception at PaintingWindow.FileRevert"));
-    }
+    });
     return false;
 }

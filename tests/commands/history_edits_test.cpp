@@ -8,6 +8,7 @@
 #include "document/tilegrid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace commandstest {
 namespace {
@@ -51,7 +52,8 @@ public: // the edits' lambdas reach the fixture through a reference
             for (const Recorded& r : recorded)
                 if (r.state == w.history[size_t(state)].get()) {
                     SCOPED_TRACE(std::string(r.edit) + ", state " + std::to_string(state));
-                    EXPECT_EQ(w.p->image(), r.picture);
+                    // Read as the view reads it: a write access would make Undo write every tile.
+                    EXPECT_EQ(std::as_const(*w.p).image(), r.picture);
                     EXPECT_EQ(w.history[size_t(state)]->statePicture.picture()->image(), r.picture);
                 }
         };
@@ -238,6 +240,22 @@ TEST_F(HistoryEdits, TheOldestStateSurvivesManyLaterStrokes) {
                          }});
     runAndWalk(*w, edits);
     EXPECT_EQ(states(*w), 11);
+    discard(w);
+}
+
+// Undo writes only the tiles that may differ from the state it puts back: pixels drawn since the
+// last state, in an area their writer named, come back too where both states share the tile.
+TEST_F(HistoryEdits, UndoPutsBackPixelsDrawnSinceTheLastState) {
+    PaintingWindow* w = noisy(300, 200);
+    const QImage before = shown(*w);
+    stroke(*w, {10, 10}, {40, 30});
+    {
+        HistoryChanges::Area drawn(*w->historyChanges, QRect(200, 120, 30, 20));
+        w->p->graphics().foreColor = RGB(255, 0, 0);
+        w->p->graphics().fillRect(200, 120, 30, 20);
+    }
+    w->_EditUndo_Action();
+    EXPECT_EQ(std::as_const(*w->p).image(), before);
     discard(w);
 }
 
