@@ -3,7 +3,7 @@
 # 128 x 128 tiles, LZW strips) against libvips reading the same files in the same run.
 #   bench/decode_compare.sh [build-dir]     (default build-bench; needs bin/decode_bench and
 #                                            bin/files_bench in it)
-# Environment: VIPS (default vips), CONVERT (default convert), RUNS (default 5).
+# Environment: VIPS (default vips), CONVERT (default /usr/bin/convert: another convert on PATH is not ImageMagick's), RUNS (default 5).
 #
 # The files are written by vips (PNG at its default compression) from photograph-like pictures.
 # vips is timed by the evaluation time it reports itself (--vips-progress "done in") for `vips avg`
@@ -16,7 +16,7 @@ build=${1:-build-bench}
 bench=$build/bin/decode_bench
 files_bench=$build/bin/files_bench
 vips=${VIPS:-vips}
-convert=${CONVERT:-convert}
+convert=${CONVERT:-/usr/bin/convert}
 runs=${RUNS:-5}
 require_bench "$bench"
 require_bench "$files_bench"
