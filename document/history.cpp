@@ -157,8 +157,9 @@ void PaintingWindow::appendCurrentStateToHistory() {
     history.push_back(std::move(state));
     // An edited preferences file may hold a limit below 1; the newest state and the one before it
     // always stay, as the fade and brightness commands read them.
+    // Compared as states beyond the limit, so the largest limit cannot overflow.
     const int limit = std::max(1, PreferencesModule::pMaximumHistoryStates);
-    if (limit + 1 < int(history.size()) - 1)
+    if (int(history.size()) - 2 > limit)
         history.erase(history.begin() + 1);
     currentUndoState = int(history.size()) - 1;
 }

@@ -2,6 +2,8 @@
 // the document's pixels until it is drawn into.
 #include "document_fixture.h"
 
+#include <limits>
+
 namespace documenttest {
 namespace {
 
@@ -74,6 +76,25 @@ TEST_F(HistoryTest, ALimitBelowOneStillKeepsTheTwoNewestStates) {
             change(*w, n);
         EXPECT_EQ(states(*w, 3), (States{{1, 2}, {1, 2, 3}})) << limit;
         EXPECT_EQ(w->currentUndoState, 2);
+    }
+}
+
+TEST_F(HistoryTest, EveryLimitKeepsOneStateMoreThanItself) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    const struct {
+        int limit;
+        size_t statesAfterThreeChanges;
+    } cases[] = {{0, 2}, {1, 2}, {2, 3}, {largest, 4}};
+    for (const auto& c : cases) {
+        PreferencesModule::pMaximumHistoryStates = c.limit;
+        PaintingWindow* w = open();
+        for (int n = 1; n <= 3; ++n)
+            change(*w, n);
+        EXPECT_EQ(w->history.size() - 1, c.statesAfterThreeChanges) << c.limit;
+        EXPECT_EQ(w->currentUndoState, int(c.statesAfterThreeChanges)) << c.limit;
+        w->_EditUndo_Action();
+        EXPECT_EQ(w->currentUndoState, int(c.statesAfterThreeChanges) - 1) << c.limit;
+        EXPECT_EQ(pixel(*w->p, 3, 0), RGB(255, 255, 255)) << c.limit;
     }
 }
 
