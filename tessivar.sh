@@ -49,7 +49,7 @@ run)
     ;;
 test)
     install_missing "${PACKAGES[@]}"
-    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVAR_BENCH=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
     ;;
 test-asan)

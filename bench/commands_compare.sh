@@ -37,7 +37,10 @@ require_tool "$convert" "no ImageMagick ($convert)"
 make_work "${SHM:-/dev/shm}/commands_compare.XXXXXX"
 
 # Ours: the best repetition of every case.
-"$bench" --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
+"$bench" --benchmark_filter="$commands_csv_filter" --benchmark_repetitions="$runs" --benchmark_format=csv \
+    2>/dev/null >"$work/ours.csv"
+"$bench" --benchmark_filter="$commands_turns_filter" --benchmark_repetitions="$runs" --benchmark_format=csv \
+    2>/dev/null >"$work/turns.csv"
 ours_ms() {
     awk -F, -v name="\"$1/real_time\"" '$1 == name && $5 == "ms" {
         if (best == "" || $3 < best) best = $3 } END { printf "%.2f", best }' "$work/ours.csv"
@@ -91,6 +94,16 @@ for op in "${ops[@]}"; do
     }'
     rm -f "$work/out.v"
 done
+
+# The quarter turns in copies of the same picture timed in the same iterations (best repetition).
+awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) column[$i] = i; next }
+    $1 !~ /_(mean|median|stddev|cv)"$/ {
+        ccw = $column["\"ccw_per_copy\""]; cw = $column["\"cw_per_copy\""]
+        if (best_ccw == "" || ccw < best_ccw) best_ccw = ccw
+        if (best_cw == "" || cw < best_cw) best_cw = cw
+    }
+    END { printf "  quarter turns against a copy: counter-clockwise %.2f, clockwise %.2f copies (goal 2)\n",
+        best_ccw, best_cw }' "$work/turns.csv"
 
 printf '\nWhole commands on a document window (1024 x 768 view): picture made, installed, shown and recorded\n'
 for name in rotate30 rotate90 fliphor; do

@@ -26,7 +26,7 @@ make_work
 
 "$bench" --write-pictures "$work" >"$work/seeds"
 
-"$bench" --benchmark_filter='memcpy|fill/' --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
+"$bench" --benchmark_filter="$floodfill_csv_filter" --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
 # Time of one benchmark case in milliseconds.
 ours_ms() {
     awk -F, -v name="\"$1\"" '$1 == name { print $3 }' "$work/ours.csv"

@@ -55,3 +55,9 @@ ours_ms() {
 verdict() {
     awk -v o="$1" -v t="$2" -v r="$3" 'BEGIN { printf "%8.2fx  %s", o / t, (o <= r * t ? "ok" : "SLOW") }'
 }
+
+# The cases each comparison reads in CSV. Google Benchmark's CSV reporter stops the program unless
+# every case of a run reports the same counters, so a case with counters of its own runs apart.
+commands_csv_filter='^(copy|preview|window)/|^op/[a-z0-9]+/'
+commands_turns_filter='^op/rotate90_vs_copy/'
+floodfill_csv_filter='memcpy|fill/'
