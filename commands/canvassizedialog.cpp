@@ -1,5 +1,6 @@
 #include "commands/canvassizedialog.h"
 
+#include "commands/anchorcells.h"
 #include "commands/imagemath.h"
 #include "commands/sizefields.h"
 #include "platform/controls.h"
@@ -40,9 +41,11 @@ void CanvasSizeDialog::layout() {
                         .parent = "NewSizeGroupBox",
                         .accessibleName = "Anchor",
                         .accessibleDescription = "Where the picture sits in the new canvas",
-                        .accessibleRole = AccessibleRole::Button});
+                        .accessibleRole = AccessibleRole::Group});
     buildSizeDialog(window, controls);
     CropAnchorCanvas = find<Canvas>("CropAnchorCanvas");
+    anchorCells_ = new commands::AnchorCells(CropAnchorCanvas->widget(), NewHeightEditField->widget(),
+                                             [this](int anchor) { pickAnchor(anchor); });
 }
 
 void CanvasSizeDialog::bindEvents() {
@@ -63,14 +66,21 @@ void CanvasSizeDialog::CropAnchorCanvas_MouseDrag(int x, int y) {
     const int anchor = commands::anchorAt(x, y, CropAnchorCanvas->width(), CropAnchorCanvas->height());
     if (anchor == 0)
         return;
+    pickAnchor(anchor);
+}
+
+// A cell picked with the mouse or chosen with the arrow keys.
+void CanvasSizeDialog::pickAnchor(int anchor) {
     showAnchor(*CropAnchorCanvas, anchor);
     TessivarModule::cropAnchor = anchor;
+    anchorCells_->show(anchor);
 }
 
 void CanvasSizeDialog::CropAnchorCanvas_Open() {
     if (TessivarModule::cropAnchor < 1 || TessivarModule::cropAnchor > 9)
         TessivarModule::cropAnchor = commands::kCentreAnchor;
     showAnchor(*CropAnchorCanvas, TessivarModule::cropAnchor);
+    anchorCells_->show(TessivarModule::cropAnchor);
 }
 
 void CanvasSizeDialog::accept(int width, int height) {

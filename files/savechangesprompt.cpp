@@ -51,7 +51,7 @@ std::array<ControlRow, 6> controlTable(const std::array<ControlRow, 2>& answerBu
          .height = 20,
          .text = "Don't Save",
          .textSize = 13,
-         .tabIndex = 2,
+         .tabIndex = 0, // the buttons take the focus in their order on the screen
          .acceptFocus = true},
         answerButtons[0],
         answerButtons[1],
@@ -62,7 +62,7 @@ std::array<ControlRow, 6> controlTable(const std::array<ControlRow, 2>& answerBu
 
 void SaveChangesWindow::layout() {
     const platform::WindowLayout spec = platform::fixedDialogLayout(QString(), kWidth, kHeight);
-    build(spec, controlTable(answerButtons(QStringLiteral("Save"), 260, 93)));
+    build(spec, controlTable(answerButtons(QStringLiteral("Save"), 260, 93, 1)));
     findQuestionControls();
     Canvas1 = find<platform::Canvas>("Canvas1");
     PushButton3 = find<platform::PushButton>("PushButton3");
@@ -110,6 +110,11 @@ SaveChangesWindow* saveChangesWindow() {
 }
 
 QString showSaveChangesPrompt(PaintingWindow& window) {
-    saveChangesWindow()->showModalWithin(&window);
+    // The question stays the same for every document; the title says which one is asked about,
+    // as one prompt follows another during a Quit.
+    SaveChangesWindow* prompt = saveChangesWindow();
+    prompt->setTitle(window.title());
+    prompt->frame()->setAccessibleDescription(window.title() + QStringLiteral(": ") + kQuestion);
+    prompt->showModalWithin(&window);
     return TessivarModule::saveChangesState;
 }

@@ -1,15 +1,17 @@
 #include "platform/radiobutton.h"
 
 #include "platform/dispatch.h"
+#include "platform/mnemonic.h"
 
 #include <QRadioButton>
 
 namespace platform {
 
 RadioButton::RadioButton(Window& window, const ControlRow& spec)
-    : Control(window, spec), button_(new QRadioButton(spec.text)) {
+    : Control(window, spec), button_(new QRadioButton) {
     button_->setAutoExclusive(true);
     button_->setChecked(spec.checked);
+    mnemonic::setCaption(button_, spec.text);
     attachWidget(button_);
     if (spec.acceptFocus)
         button_->setFocusPolicy(Qt::TabFocus);
@@ -35,11 +37,11 @@ void RadioButton::setValue(bool value) {
 }
 
 QString RadioButton::caption() const {
-    return button_->text();
+    return mnemonic::caption(button_);
 }
 
 void RadioButton::setCaption(const QString& caption) {
-    button_->setText(caption);
+    mnemonic::setCaption(button_, caption);
     updateAccessibleText(caption);
 }
 

@@ -1,7 +1,11 @@
 #include "platform/statictext.h"
 
+#include "platform/textsize.h"
+
 #include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -31,7 +35,7 @@ QString displayed(const QString& text) {
 
 StaticText::StaticText(Window& window, const ControlRow& spec)
     : Control(window, spec), label_(new QLabel), text_(spec.text), align_(spec.align), color_(spec.textColor),
-      multiline_(spec.multiline) {
+      multiline_(spec.multiline), textSize_(std::max(0, spec.textSize)) {
     label_->setTextFormat(Qt::PlainText);
     label_->setText(displayed(text_));
     label_->setWordWrap(spec.multiline);
@@ -79,14 +83,13 @@ void StaticText::applyColor() {
 }
 
 int StaticText::textSize() const {
-    return label_->font().pixelSize() > 0 ? label_->font().pixelSize() : 0;
+    return textSize_;
 }
 
 void StaticText::setTextSize(int pixels) {
-    QFont font = label_->font();
     if (pixels > 0)
-        font.setPixelSize(pixels);
-    label_->setFont(font);
+        textSize_ = pixels;
+    label_->setFont(sizedFont(label_->font(), pixels));
     applyAlignment();
 }
 

@@ -6,8 +6,12 @@
 #include "platform/gesture.h"
 #include "platform/keyboard.h"
 #include "platform/keytext.h"
+#include "platform/mnemonic.h"
 #include "platform/seams.h"
+#include "platform/textsize.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace platform {
 
@@ -128,6 +133,13 @@ QString literalWindowTitle(const QString& title) {
     return shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
+// The title also names the minimised window: Qt names a minimised window by its icon text, which
+// would otherwise be empty.
+void showTitle(QWidget& frame, const QString& title) {
+    frame.setWindowTitle(literalWindowTitle(title));
+    frame.setWindowIconText(literalWindowTitle(title));
+}
+
 // Raising needs a window system; the headless test platform only complains about it.
 void raiseFrame(QWidget* frame) {
     static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -232,7 +244,7 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
     minSize_ = QSize(spec.minWidth, spec.minHeight);
     maxSize_ = QSize(spec.maxWidth, spec.maxHeight);
     frame_->setWindowFlags(flagsFor(spec));
-    frame_->setWindowTitle(literalWindowTitle(spec.title));
+    showTitle(*frame_, spec.title);
     if (spec.hasBackColor)
         setBackColor(spec.backColor);
     if (spec.showsMenuBar && windowHooks().makeMenuBar)
@@ -268,6 +280,99 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
         QWidget::setTabOrder(focusable[i - 1]->widget(), focusable[i]->widget());
     focusOrder_ = std::move(focusable);
     accessibility::nameByLabels(controls_);
+
+    assignMnemonics();
+    if (!spec.resizable)
+        growForText();
+    else
+        widenForText();
+}
+
+// In a window the user sizes, a caption that larger text no longer fits widens its control, and
+// what stands to its right on its row moves over (a control stretched to the right edge gives up
+// the width instead). At the standard size nothing moves.
+void Window::widenForText() {
+    if (textScale() <= 1.01)
+        return;
+    std::vector<Control*> byLeft = controls_;
+    std::stable_sort(byLeft.begin(), byLeft.end(), [](const Control* a, const Control* b) {
+        return a->bounds().left() < b->bounds().left();
+    });
+    const auto sameRow = [](const QRect& a, const QRect& b) {
+        return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
+    };
+    for (Control* control : byLeft) {
+        if (!control->widget() || control->kind() == ControlKind::Canvas || control->parentControl())
+            continue;
+        const double overflow = textOverflow(control->widget());
+        const QRect r = control->bounds();
+        if (overflow <= 1.0 || r.width() <= 0)
+            continue;
+        const int extra = int(std::ceil(r.width() * overflow)) - r.width() + 1;
+        for (Control* other : controls_) {
+            const QRect o = other->bounds();
+            if (other == control || other->parentControl() || o.left() < r.left() + r.width() ||
+                !sameRow(o, r))
+                continue;
+            if (auto* line = qobject_cast<Line*>(other))
+                line->setEnds(line->x1() + extra, line->y1(), line->x2() + extra, line->y2());
+            else if ((other->locks() & LockLeft) && (other->locks() & LockRight))
+                other->setBounds(o.left() + extra, o.top(), std::max(0, o.width() - extra), o.height());
+            else
+                other->setBounds(o.left() + extra, o.top(), o.width(), o.height());
+        }
+        control->setBounds(r.left(), r.top(), r.width() + extra, r.height());
+    }
+}
+
+// Text larger than the tables were drawn for (a larger font, a higher font resolution) grows a
+// fixed window and its controls alike, enough that no caption is cut; pictures keep their size.
+// At the standard size nothing moves.
+void Window::growForText() {
+    double scale = textScale();
+    if (scale <= 1.01)
+        return;
+    for (Control* control : controls_)
+        if (control->widget() && control->kind() != ControlKind::Canvas)
+            scale = std::max(scale, textOverflow(control->widget()) * 1.02);
+    const auto grown = [scale](int length) { return int(std::lround(length * scale)); };
+    std::vector<QRect> designed;
+    for (Control* control : controls_)
+        designed.push_back(control->bounds());
+    minSize_ = QSize(grown(minSize_.width()), grown(minSize_.height()));
+    if (maxSize_.width() < 32000)
+        maxSize_ = QSize(grown(maxSize_.width()), grown(maxSize_.height()));
+    setSize(grown(width()), grown(height()));
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        Control* control = controls_[i];
+        const QRect r = designed[i];
+        if (auto* line = qobject_cast<Line*>(control)) {
+            line->setEnds(grown(line->x1()), grown(line->y1()), grown(line->x2()), grown(line->y2()));
+        } else if (control->kind() == ControlKind::Canvas) {
+            // A picture keeps its size and stays in the middle of the place it had.
+            control->setBounds(grown(r.center().x()) - r.width() / 2, grown(r.center().y()) - r.height() / 2,
+                               r.width(), r.height());
+        } else {
+            control->setBounds(grown(r.left()), grown(r.top()), grown(r.width()), grown(r.height()));
+        }
+    }
+}
+
+// Alt mnemonics for the buttons, given in focus order, with the letters of the menu bar's titles
+// left to them.
+void Window::assignMnemonics() {
+    QString taken;
+    if (menuBar_)
+        for (const QAction* menu : menuBar_->actions())
+            if (const QKeySequence keys = QKeySequence::mnemonic(menu->text()); !keys.isEmpty())
+                taken += QKeySequence(keys[0].key()).toString().toLower();
+    std::vector<Control*> byFocus = focusOrder_;
+    for (Control* control : controls_)
+        if (std::find(byFocus.begin(), byFocus.end(), control) == byFocus.end())
+            byFocus.push_back(control);
+    for (Control* control : byFocus)
+        if (auto* button = qobject_cast<QAbstractButton*>(control->widget()))
+            mnemonic::assign(button, taken);
 }
 
 Control* Window::addControl(const ControlRow& spec) {
@@ -358,7 +463,7 @@ QString Window::title() const {
 
 void Window::setTitle(const QString& title) {
     spec_.title = title;
-    frame_->setWindowTitle(literalWindowTitle(title));
+    showTitle(*frame_, title);
 }
 
 void Window::setBackColor(Color color) {

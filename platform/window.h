@@ -217,6 +217,9 @@ private:
     void activatedByQt();
     void finishClose();
     void focusFirstField();
+    void assignMnemonics();
+    void growForText();
+    void widenForText();
     void runModalShowing(Window* parent);
 
     WindowLayout spec_;

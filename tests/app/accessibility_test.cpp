@@ -47,10 +47,10 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         const char* description;
         bool checked;
     } cases[] = {
-        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Pencil, key B", true},
-        {"MarqueeToolCanvas", QAccessible::Button, "Marquee", "Marquee, key M", false},
+        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Key B", true},
+        {"MarqueeToolCanvas", QAccessible::Button, "Marquee", "Key M", false},
         {"MoveFloatToolCanvas", QAccessible::Button, "Move", "", false},
-        {"OvalToolCanvas", QAccessible::Button, "Oval", "Oval, key O, filled key P", false},
+        {"OvalToolCanvas", QAccessible::Button, "Oval", "Key O, filled key P", false},
         {"ColorsPaletteCanvas", QAccessible::Button, "Colour palette", "Click a colour to draw with it",
          false},
         {"ThicknessArrows", QAccessible::Button, "Thickness arrows",

@@ -94,7 +94,7 @@ std::vector<ControlRow> table() {
          .width = 23,
          .height = 25,
          .accessibleName = "Pencil",
-         .accessibleDescription = "Pencil, key B",
+         .accessibleDescription = "Key B",
          .accessibleRole = AccessibleRole::ToggleButton},
         {.kind = ControlKind::Canvas,
          .name = "ArrowsCanvas",
@@ -163,7 +163,7 @@ TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
         {"DegreesField", QAccessible::EditableText, "Angle", "Pixels"}, // never its text "100"
         {"HistoryEditField", QAccessible::EditableText, "Maximum History States", ""},
         {"InfoText", QAccessible::StaticText, "", ""}, // what it says: nothing yet, never "InfoText"
-        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Pencil, key B"},
+        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Key B"},
         {"ArrowsCanvas", QAccessible::Button, "Thickness arrows", ""},
         {"NumberCanvas", QAccessible::ComboBox, "Thickness", ""},
         {"IconCanvas", QAccessible::Graphic, "Icon", ""},
