@@ -3,6 +3,7 @@
 #include "commands/anchorcells.h"
 #include "commands/imagemath.h"
 #include "commands/sizefields.h"
+#include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
@@ -41,9 +42,11 @@ void CanvasSizeDialog::layout() {
                         .parent = "NewSizeGroupBox",
                         .accessibleName = "Anchor",
                         .accessibleDescription = "Where the picture sits in the new canvas",
-                        .accessibleRole = AccessibleRole::Group});
+                        .accessibleRole = AccessibleRole::Button});
     buildSizeDialog(window, controls);
     CropAnchorCanvas = find<Canvas>("CropAnchorCanvas");
+    // The grid is the group of its nine cells, which take the keys.
+    accessibility::markGroup(CropAnchorCanvas->widget());
     anchorCells_ = new commands::AnchorCells(CropAnchorCanvas->widget(), NewHeightEditField->widget(),
                                              [this](int anchor) { pickAnchor(anchor); });
 }

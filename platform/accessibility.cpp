@@ -140,8 +140,6 @@ QAccessible::Role qtRole(AccessibleRole role) {
         return QAccessible::Button;
     case AccessibleRole::PopUpButton:
         return QAccessible::ComboBox;
-    case AccessibleRole::Group:
-        return QAccessible::Grouping;
     case AccessibleRole::Automatic:
         break;
     }

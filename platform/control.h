@@ -41,7 +41,6 @@ public:
     void setBounds(int left, int top, int width, int height);
 
     unsigned locks() const { return locks_; }
-    Control* parentControl() const { return parentControl_; } // the control it is placed inside
     void setLocks(unsigned locks);
 
     bool enabled() const { return enabled_; }

@@ -6,8 +6,8 @@ namespace platform {
 
 namespace {
 
-// A group without a border draws nothing: it only gathers its controls (a set of radio buttons)
-// under one name for screen readers.
+// A group whose row asks for no border (bordered off) draws nothing: it only gathers its controls
+// (a set of radio buttons) under one name for screen readers.
 class UndrawnGroupBox : public QGroupBox {
 protected:
     void paintEvent(QPaintEvent*) override {}

@@ -48,7 +48,6 @@ enum class AccessibleRole {
     Button,       // pressed to act
     ToggleButton, // one of a set of buttons, one of them chosen
     PopUpButton,  // shows a value and opens a menu of values
-    Group,        // holds controls of its own (drawn over it), named as one
 };
 
 // One row of a window's layout table: the design-time properties of one control. Plain data, meant
@@ -87,7 +86,7 @@ struct ControlRow {
     // Edit field.
     int maxLength = 0; // characters a user can type; 0: no limit
     bool readOnly = false;
-    bool bordered = true; // a group box without a border draws nothing: a named set for screen readers
+    bool bordered = true;
     // Pop-up and contextual menu.
     QStringList rows{};
     int listIndex = -1;

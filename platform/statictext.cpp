@@ -5,8 +5,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -35,7 +33,7 @@ QString displayed(const QString& text) {
 
 StaticText::StaticText(Window& window, const ControlRow& spec)
     : Control(window, spec), label_(new QLabel), text_(spec.text), align_(spec.align), color_(spec.textColor),
-      multiline_(spec.multiline), textSize_(std::max(0, spec.textSize)) {
+      multiline_(spec.multiline) {
     label_->setTextFormat(Qt::PlainText);
     label_->setText(displayed(text_));
     label_->setWordWrap(spec.multiline);
@@ -83,12 +81,10 @@ void StaticText::applyColor() {
 }
 
 int StaticText::textSize() const {
-    return textSize_;
+    return tableTextSize(label_->font());
 }
 
 void StaticText::setTextSize(int pixels) {
-    if (pixels > 0)
-        textSize_ = pixels;
     label_->setFont(sizedFont(label_->font(), pixels));
     applyAlignment();
 }

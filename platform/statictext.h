@@ -34,7 +34,6 @@ private:
     TextAlign align_;
     Color color_;
     bool multiline_;
-    int textSize_ = 0; // as the layout table gives it: pixels at the standard size
 };
 
 } // namespace platform

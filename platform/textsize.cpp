@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace platform {
 
@@ -57,6 +58,12 @@ QFont sizedFont(QFont font, int tablePixels) {
     if (tablePixels > 0)
         font.setPointSizeF(tablePixels * 0.75 * userFontScale());
     return font;
+}
+
+int tableTextSize(const QFont& font) {
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return int(std::lround(font.pointSizeF() / 0.75 / userFontScale()));
 }
 
 double textOverflow(const QWidget* widget) {

@@ -16,6 +16,8 @@ class Control;
 double textScale();
 // font at the size a table gives in pixels (0 leaves the size alone), in points.
 QFont sizedFont(QFont font, int tablePixels);
+// The table's size of a font given by sizedFont.
+int tableTextSize(const QFont& font);
 
 // How many times larger than its box the text of a control's widget needs (the larger of width and
 // height); 0 for a control without text. Above 1 the text is cut.

@@ -148,6 +148,61 @@ void raiseFrame(QWidget* frame) {
     frame->activateWindow();
 }
 
+// Text larger than the tables were drawn for (a larger font, a higher font resolution) grows a
+// fixed window and its controls alike, enough that no caption is cut; pictures keep their size.
+// At the standard size nothing moves.
+void growForText(Window& window) {
+    double scale = textScale();
+    if (scale <= 1.01)
+        return;
+    const std::vector<Control*>& controls = window.controls();
+    for (Control* control : controls)
+        if (control->widget() && control->kind() != ControlKind::Canvas)
+            scale = std::max(scale, textOverflow(control->widget()) * 1.02);
+    const auto grown = [scale](int length) { return int(std::lround(length * scale)); };
+    std::vector<QRect> designed;
+    for (Control* control : controls)
+        designed.push_back(control->bounds());
+    window.setMinWidth(grown(window.minWidth()));
+    window.setMinHeight(grown(window.minHeight()));
+    if (window.maxWidth() < 32000) {
+        window.setMaxWidth(grown(window.maxWidth()));
+        window.setMaxHeight(grown(window.maxHeight()));
+    }
+    window.setSize(grown(window.width()), grown(window.height()));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        Control* control = controls[i];
+        const QRect r = designed[i];
+        if (auto* line = qobject_cast<Line*>(control)) {
+            line->setEnds(grown(line->x1()), grown(line->y1()), grown(line->x2()), grown(line->y2()));
+        } else if (control->kind() == ControlKind::Canvas) {
+            // A picture keeps its size and stays in the middle of the place it had.
+            control->setBounds(grown(r.center().x()) - r.width() / 2, grown(r.center().y()) - r.height() / 2,
+                               r.width(), r.height());
+        } else {
+            control->setBounds(grown(r.left()), grown(r.top()), grown(r.width()), grown(r.height()));
+        }
+    }
+}
+
+// Alt mnemonics for the buttons, given in focus order, with the letters of the menu bar's titles
+// left to them.
+void assignMnemonics(const QMenuBar* menuBar, const std::vector<Control*>& focusOrder,
+                     const std::vector<Control*>& controls) {
+    QString taken;
+    if (menuBar)
+        for (const QAction* menu : menuBar->actions())
+            if (const QKeySequence keys = QKeySequence::mnemonic(menu->text()); !keys.isEmpty())
+                taken += QKeySequence(keys[0].key()).toString().toLower();
+    std::vector<Control*> byFocus = focusOrder;
+    for (Control* control : controls)
+        if (std::find(byFocus.begin(), byFocus.end(), control) == byFocus.end())
+            byFocus.push_back(control);
+    for (Control* control : byFocus)
+        if (auto* button = qobject_cast<QAbstractButton*>(control->widget()))
+            mnemonic::assign(button, taken);
+}
+
 } // namespace
 
 // --- The window list ----------------------------------------------------------------------------
@@ -281,11 +336,11 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
     focusOrder_ = std::move(focusable);
     accessibility::nameByLabels(controls_);
 
-    assignMnemonics();
+    assignMnemonics(menuBar_, focusOrder_, controls_);
     if (!spec.resizable)
-        growForText();
+        growForText(*this);
     else
-        widenForText();
+        widenForText(*this);
 }
 
 // In a window the user sizes, a caption that larger text no longer fits widens its control, and
@@ -323,56 +378,6 @@ void Window::widenForText() {
         }
         control->setBounds(r.left(), r.top(), r.width() + extra, r.height());
     }
-}
-
-// Text larger than the tables were drawn for (a larger font, a higher font resolution) grows a
-// fixed window and its controls alike, enough that no caption is cut; pictures keep their size.
-// At the standard size nothing moves.
-void Window::growForText() {
-    double scale = textScale();
-    if (scale <= 1.01)
-        return;
-    for (Control* control : controls_)
-        if (control->widget() && control->kind() != ControlKind::Canvas)
-            scale = std::max(scale, textOverflow(control->widget()) * 1.02);
-    const auto grown = [scale](int length) { return int(std::lround(length * scale)); };
-    std::vector<QRect> designed;
-    for (Control* control : controls_)
-        designed.push_back(control->bounds());
-    minSize_ = QSize(grown(minSize_.width()), grown(minSize_.height()));
-    if (maxSize_.width() < 32000)
-        maxSize_ = QSize(grown(maxSize_.width()), grown(maxSize_.height()));
-    setSize(grown(width()), grown(height()));
-    for (size_t i = 0; i < controls_.size(); ++i) {
-        Control* control = controls_[i];
-        const QRect r = designed[i];
-        if (auto* line = qobject_cast<Line*>(control)) {
-            line->setEnds(grown(line->x1()), grown(line->y1()), grown(line->x2()), grown(line->y2()));
-        } else if (control->kind() == ControlKind::Canvas) {
-            // A picture keeps its size and stays in the middle of the place it had.
-            control->setBounds(grown(r.center().x()) - r.width() / 2, grown(r.center().y()) - r.height() / 2,
-                               r.width(), r.height());
-        } else {
-            control->setBounds(grown(r.left()), grown(r.top()), grown(r.width()), grown(r.height()));
-        }
-    }
-}
-
-// Alt mnemonics for the buttons, given in focus order, with the letters of the menu bar's titles
-// left to them.
-void Window::assignMnemonics() {
-    QString taken;
-    if (menuBar_)
-        for (const QAction* menu : menuBar_->actions())
-            if (const QKeySequence keys = QKeySequence::mnemonic(menu->text()); !keys.isEmpty())
-                taken += QKeySequence(keys[0].key()).toString().toLower();
-    std::vector<Control*> byFocus = focusOrder_;
-    for (Control* control : controls_)
-        if (std::find(byFocus.begin(), byFocus.end(), control) == byFocus.end())
-            byFocus.push_back(control);
-    for (Control* control : byFocus)
-        if (auto* button = qobject_cast<QAbstractButton*>(control->widget()))
-            mnemonic::assign(button, taken);
 }
 
 Control* Window::addControl(const ControlRow& spec) {

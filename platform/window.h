@@ -217,9 +217,6 @@ private:
     void activatedByQt();
     void finishClose();
     void focusFirstField();
-    void assignMnemonics();
-    void growForText();
-    void widenForText();
     void runModalShowing(Window* parent);
 
     WindowLayout spec_;
