@@ -1,5 +1,6 @@
 #include "commands/anchorcells.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -9,12 +10,25 @@ namespace commands {
 
 namespace {
 
-// A cell draws only its focus: the grid picture under it shows which cell is chosen.
+// A cell draws only its focus: the grid picture under it shows which cell is chosen. The arrow
+// keys ask for the neighbouring cell (columns and rows as steps), also while the window is not the
+// active one.
 class AnchorCell : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    AnchorCell(QWidget* grid, std::function<void(int, int)> step)
+        : QRadioButton(grid), step_(std::move(step)) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        step_(key == Qt::Key_Left ? -1 : (key == Qt::Key_Right ? 1 : 0),
+              key == Qt::Key_Up ? -1 : (key == Qt::Key_Down ? 1 : 0));
+        event->accept();
+    }
     void paintEvent(QPaintEvent*) override {
         if (!hasFocus())
             return;
@@ -22,6 +36,9 @@ protected:
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+
+private:
+    std::function<void(int, int)> step_;
 };
 
 // The cells' edges along a side of the grid: the same columns (and rows) a click picks.
@@ -39,7 +56,15 @@ AnchorCells::AnchorCells(QWidget* grid, QWidget* previous, std::function<void(in
     : QObject(grid), picked_(std::move(picked)) {
     QWidget* before = previous;
     for (int n = 0; n < 9; ++n) {
-        auto* cell = new AnchorCell(grid);
+        auto* cell = new AnchorCell(grid, [this, n](int columns, int rows) {
+            const int column = n % 3 + columns;
+            const int row = n / 3 + rows;
+            if (column < 0 || column > 2 || row < 0 || row > 2)
+                return; // the edge of the grid: the anchor stays
+            QRadioButton* next = cells_[size_t(row * 3 + column)];
+            next->setChecked(true);
+            next->setFocus(Qt::TabFocusReason);
+        });
         const int column = n % 3;
         const int row = n / 3;
         cell->setGeometry(edge(column, grid->width()), edge(row, grid->height()),

@@ -6,6 +6,8 @@
 #include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
 
+#include <QWidget>
+
 #include <array>
 
 namespace {
@@ -73,6 +75,12 @@ void SaveChangesWindow::bindEvents() {
     PushButton3->action = [this] { PushButton3_Action(); };
     StaticText1->open = [this] { StaticText1_Open(); };
     Canvas1->paint = [this](platform::Graphics& g) { Canvas1_Paint(g); };
+}
+
+// The focus starts on "Save", never on the button that throws the changes away; Tab then goes
+// round the buttons as they stand.
+void SaveChangesWindow::eventOpen() {
+    PushButton1->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void SaveChangesWindow::record(Answer answer) {

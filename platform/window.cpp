@@ -185,6 +185,48 @@ void growForText(Window& window) {
     }
 }
 
+// In a window the user sizes, a caption that larger text no longer fits widens its control, and
+// what stands to its right on its row moves over (a control stretched to the right edge gives up
+// the width instead). At the standard size nothing moves.
+void widenForText(Window& window) {
+    if (textScale() <= 1.01)
+        return;
+    const std::vector<Control*>& controls = window.controls();
+    // A control placed inside another moves with it.
+    const auto nested = [&window](const Control* c) {
+        return c->widget() && c->widget()->parentWidget() != window.content();
+    };
+    std::vector<Control*> byLeft = controls;
+    std::stable_sort(byLeft.begin(), byLeft.end(), [](const Control* a, const Control* b) {
+        return a->bounds().left() < b->bounds().left();
+    });
+    const auto sameRow = [](const QRect& a, const QRect& b) {
+        return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
+    };
+    for (Control* control : byLeft) {
+        if (!control->widget() || control->kind() == ControlKind::Canvas || nested(control))
+            continue;
+        const double overflow = textOverflow(control->widget());
+        const QRect r = control->bounds();
+        if (overflow <= 1.0 || r.width() <= 0)
+            continue;
+        const int extra = int(std::ceil(r.width() * overflow)) - r.width() + 1;
+        for (Control* other : controls) {
+            const QRect o = other->bounds();
+            // What starts within a few pixels of its right edge stands to its right too.
+            if (other == control || nested(other) || o.left() < r.left() + r.width() - 4 || !sameRow(o, r))
+                continue;
+            if (auto* line = qobject_cast<Line*>(other))
+                line->setEnds(line->x1() + extra, line->y1(), line->x2() + extra, line->y2());
+            else if ((other->locks() & LockLeft) && (other->locks() & LockRight))
+                other->setBounds(o.left() + extra, o.top(), std::max(0, o.width() - extra), o.height());
+            else
+                other->setBounds(o.left() + extra, o.top(), o.width(), o.height());
+        }
+        control->setBounds(r.left(), r.top(), r.width() + extra, r.height());
+    }
+}
+
 // Alt mnemonics for the buttons, given in focus order, with the letters of the menu bar's titles
 // left to them.
 void assignMnemonics(const QMenuBar* menuBar, const std::vector<Control*>& focusOrder,
@@ -325,8 +367,9 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
     // Keyboard focus order among the controls that take focus.
     std::vector<Control*> focusable;
     for (Control* control : controls_)
-        if (control->widget() && control->widget()->focusPolicy() != Qt::NoFocus)
-            focusable.push_back(control);
+        if (control->widget() &&
+            (control->widget()->focusPolicy() != Qt::NoFocus || control->spec().acceptFocus))
+            focusable.push_back(control); // a radio button not chosen is a stop while chosen
     std::stable_sort(focusable.begin(), focusable.end(), [](Control* a, Control* b) {
         const auto key = [](Control* c) { return c->spec().tabIndex < 0 ? INT_MAX : c->spec().tabIndex; };
         return key(a) < key(b);
@@ -341,43 +384,6 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
         growForText(*this);
     else
         widenForText(*this);
-}
-
-// In a window the user sizes, a caption that larger text no longer fits widens its control, and
-// what stands to its right on its row moves over (a control stretched to the right edge gives up
-// the width instead). At the standard size nothing moves.
-void Window::widenForText() {
-    if (textScale() <= 1.01)
-        return;
-    std::vector<Control*> byLeft = controls_;
-    std::stable_sort(byLeft.begin(), byLeft.end(), [](const Control* a, const Control* b) {
-        return a->bounds().left() < b->bounds().left();
-    });
-    const auto sameRow = [](const QRect& a, const QRect& b) {
-        return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
-    };
-    for (Control* control : byLeft) {
-        if (!control->widget() || control->kind() == ControlKind::Canvas || control->parentControl())
-            continue;
-        const double overflow = textOverflow(control->widget());
-        const QRect r = control->bounds();
-        if (overflow <= 1.0 || r.width() <= 0)
-            continue;
-        const int extra = int(std::ceil(r.width() * overflow)) - r.width() + 1;
-        for (Control* other : controls_) {
-            const QRect o = other->bounds();
-            if (other == control || other->parentControl() || o.left() < r.left() + r.width() ||
-                !sameRow(o, r))
-                continue;
-            if (auto* line = qobject_cast<Line*>(other))
-                line->setEnds(line->x1() + extra, line->y1(), line->x2() + extra, line->y2());
-            else if ((other->locks() & LockLeft) && (other->locks() & LockRight))
-                other->setBounds(o.left() + extra, o.top(), std::max(0, o.width() - extra), o.height());
-            else
-                other->setBounds(o.left() + extra, o.top(), o.width(), o.height());
-        }
-        control->setBounds(r.left(), r.top(), r.width() + extra, r.height());
-    }
 }
 
 Control* Window::addControl(const ControlRow& spec) {

@@ -292,6 +292,7 @@ TEST_F(Accessibility, EveryDialogOpensOnItsFirstFieldNamedByItsLabel) {
 TEST_F(Accessibility, NoCaptionIsCutAtTheStandardOrALargerFont) {
     TessivarModule::currentWidth = 640;
     TessivarModule::currentHeight = 480;
+    QSize documentSize;
     for (double scale : {1.0, 1.5}) {
         SCOPED_TRACE(scale);
         ScopedFontScale font(scale);
@@ -307,10 +308,12 @@ TEST_F(Accessibility, NoCaptionIsCutAtTheStandardOrALargerFont) {
         TestDocument* document = openDocument("Untitled 1");
         EXPECT_EQ(cutTexts(*document), QStringList());
         EXPECT_EQ(document->control("FilledCheckbox")->widget()->font().pointSizeF(), 8.25 * scale);
+        // The document window keeps its size; its tool options make room within it.
         if (scale == 1.0) {
-            EXPECT_EQ(QSize(document->width(), document->height()), QSize(719, 471));
+            documentSize = QSize(document->width(), document->height());
             EXPECT_EQ(document->control("FilledCheckbox")->bounds(), QRect(437, 4, 52, 20));
         }
+        EXPECT_EQ(QSize(document->width(), document->height()), documentSize);
         document->close();
     }
 }
@@ -370,7 +373,7 @@ TEST_F(Accessibility, TabFollowsTheScreenFromTheControlADialogOpensOn) {
     TessivarModule::currentHeight = 480;
     const struct {
         Opener open;
-        QStringList stops; // from the control with the focus on opening
+        QStringList stops; // from the control with the focus on opening, round to it again
     } cases[] = {
         {opener(adjustBrightnessDialog),
          {"BrightnessEditField", "BrightnessSlider", "CancelButton", "OKButton"}},
@@ -378,7 +381,7 @@ TEST_F(Accessibility, TabFollowsTheScreenFromTheControlADialogOpensOn) {
         {opener(rotateCanvasDialog), {"DegreesField", "CWRadioButton", "PushButton2", "PushButton1"}},
         {opener(resetColorPaletteDialog), {"PushButton2", "PushButton1"}},
         {opener(exportWindow), {"PNGRadioButton", "CancelButton", "NextButton"}},
-        {opener(saveChangesWindow), {"PushButton3", "PushButton2", "PushButton1"}},
+        {opener(saveChangesWindow), {"PushButton1", "PushButton3", "PushButton2"}},
     };
     for (const auto& c : cases) {
         platform::Window* window = c.open();
