@@ -91,8 +91,9 @@ AnchorCells::AnchorCells(QWidget* grid, QWidget* previous, std::function<void(in
 void AnchorCells::show(int anchor) {
     if (anchor < 1 || anchor > 9 || cells_[size_t(anchor - 1)]->isChecked())
         return;
-    const bool hadFocus =
-        std::any_of(cells_.begin(), cells_.end(), [](QRadioButton* c) { return c->hasFocus(); });
+    // The window's focus, so that it also holds while another window is active.
+    const QWidget* focus = cells_[0]->window()->focusWidget();
+    const bool hadFocus = std::find(cells_.begin(), cells_.end(), focus) != cells_.end();
     showing_ = true;
     cells_[size_t(anchor - 1)]->setChecked(true);
     showing_ = false;
