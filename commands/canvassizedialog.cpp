@@ -1,7 +1,9 @@
 #include "commands/canvassizedialog.h"
 
+#include "commands/anchorcells.h"
 #include "commands/imagemath.h"
 #include "commands/sizefields.h"
+#include "platform/accessibility.h"
 #include "platform/controls.h"
 #include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
@@ -43,6 +45,10 @@ void CanvasSizeDialog::layout() {
                         .accessibleRole = AccessibleRole::Button});
     buildSizeDialog(window, controls);
     CropAnchorCanvas = find<Canvas>("CropAnchorCanvas");
+    // The grid is the group of its nine cells, which take the keys.
+    accessibility::markGroup(CropAnchorCanvas->widget());
+    anchorCells_ = new commands::AnchorCells(CropAnchorCanvas->widget(), NewHeightEditField->widget(),
+                                             [this](int anchor) { pickAnchor(anchor); });
 }
 
 void CanvasSizeDialog::bindEvents() {
@@ -63,14 +69,21 @@ void CanvasSizeDialog::CropAnchorCanvas_MouseDrag(int x, int y) {
     const int anchor = commands::anchorAt(x, y, CropAnchorCanvas->width(), CropAnchorCanvas->height());
     if (anchor == 0)
         return;
+    pickAnchor(anchor);
+}
+
+// A cell picked with the mouse or chosen with the arrow keys.
+void CanvasSizeDialog::pickAnchor(int anchor) {
     showAnchor(*CropAnchorCanvas, anchor);
     TessivarModule::cropAnchor = anchor;
+    anchorCells_->show(anchor);
 }
 
 void CanvasSizeDialog::CropAnchorCanvas_Open() {
     if (TessivarModule::cropAnchor < 1 || TessivarModule::cropAnchor > 9)
         TessivarModule::cropAnchor = commands::kCentreAnchor;
     showAnchor(*CropAnchorCanvas, TessivarModule::cropAnchor);
+    anchorCells_->show(TessivarModule::cropAnchor);
 }
 
 void CanvasSizeDialog::accept(int width, int height) {

@@ -2,6 +2,10 @@
 
 #include "commands/sizedialog.h"
 
+namespace commands {
+class AnchorCells;
+} // namespace commands
+
 namespace platform {
 class Canvas;
 } // namespace platform
@@ -26,6 +30,11 @@ protected:
     void layout() override;
     void bindEvents() override;
     void accept(int width, int height) override;
+
+private:
+    void pickAnchor(int anchor);
+
+    commands::AnchorCells* anchorCells_ = nullptr;
 };
 
 // The Canvas Size dialog that is open, else a new one built from its layout (not yet shown).

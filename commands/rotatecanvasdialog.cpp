@@ -27,8 +27,9 @@ const WindowLayout kWindow{
     .visible = false, // the modal showing shows it
 };
 
-// In tab order: OK, Cancel, label, field, CW, CCW.
-std::array<ControlRow, 6> controlTable() {
+// The buttons (Cancel, then OK, as they stand), then the label, field, CW and CCW: from the field the
+// focus goes round in screen order.
+std::array<ControlRow, 7> controlTable() {
     const auto [ok, cancel] = dialogButtons({.defaultName = "PushButton1",
                                              .defaultCaption = "OK",
                                              .defaultLeft = 231,
@@ -57,12 +58,21 @@ std::array<ControlRow, 6> controlTable() {
                    .text = "30",
                    .textSize = 13,
                    .tabIndex = 3},
+        ControlRow{.kind = ControlKind::GroupBox,
+                   .name = "DirectionGroup",
+                   .left = 148,
+                   .top = 15,
+                   .width = 110,
+                   .height = 45,
+                   .bordered = false,
+                   .accessibleName = "Direction"},
         ControlRow{.kind = ControlKind::RadioButton,
                    .name = "CWRadioButton",
                    .left = 148,
                    .top = 15,
                    .width = 110,
                    .height = 20,
+                   .parent = "DirectionGroup",
                    .text = "Degrees CW",
                    .textSize = 12,
                    .tabIndex = 4,
@@ -74,6 +84,7 @@ std::array<ControlRow, 6> controlTable() {
                    .top = 40,
                    .width = 110,
                    .height = 20,
+                   .parent = "DirectionGroup",
                    .text = "Degrees CCW",
                    .textSize = 12,
                    .tabIndex = 5,

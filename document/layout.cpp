@@ -16,7 +16,15 @@ namespace {
 constexpr Color kLineGrey = RGB(128, 128, 128);
 constexpr Color kSeparatorGrey = RGB(170, 170, 170);
 
-// A tool's button, described by the key that chooses the tool ("" when no key does).
+QString capitalised(const char* text) {
+    QString result = QString::fromLatin1(text);
+    if (!result.isEmpty())
+        result[0] = result[0].toUpper();
+    return result;
+}
+
+// A tool's button, described by the key that chooses the tool ("" when no key does); the name is
+// not said again.
 ControlRow toolButton(const char* name, int left, int width, int tab, const char* tool, const char* keys) {
     return {.kind = ControlKind::Canvas,
             .name = name,
@@ -26,7 +34,7 @@ ControlRow toolButton(const char* name, int left, int width, int tab, const char
             .height = 25,
             .tabIndex = tab,
             .accessibleName = tool,
-            .accessibleDescription = *keys ? QStringLiteral("%1, %2").arg(tool, keys) : QString(),
+            .accessibleDescription = capitalised(keys),
             .accessibleRole = AccessibleRole::ToggleButton};
 }
 

@@ -33,18 +33,27 @@ const std::array<ExportFormat, 4> kFormats{{
     {&ExportWindow::PICTRadioButton, "PICT", "image/pict", ".pict", files::SaveFormat::Pict},
 }};
 
-ControlRow radioButton(const char* name, int top, const char* caption, int tabIndex, bool checked) {
+const char* const kPngText = "Creates a cross-platform PNG image file with non-lossy compression.";
+const char* const kTiffText = "Creates a cross-platform, uncompressed TIFF image file.";
+const char* const kJpegText = "Creates a cross-platform JPEG image with lossy compression.";
+const char* const kPictText = "Creates a Macintosh-specific, uncompressed PICT image file.";
+
+// A format's button, in the group of formats, described by the explanation written under it.
+ControlRow radioButton(const char* name, int top, const char* caption, int tabIndex, bool checked,
+                       const char* explanation) {
     return {.kind = ControlKind::RadioButton,
             .name = name,
             .left = 20,
             .top = top,
             .width = 380,
             .height = 20,
+            .parent = "FormatGroup",
             .text = caption,
             .textSize = 13,
             .tabIndex = tabIndex,
             .acceptFocus = true,
-            .checked = checked};
+            .checked = checked,
+            .accessibleDescription = explanation};
 }
 
 ControlRow description(const char* name, int top, const char* text) {
@@ -73,8 +82,8 @@ ControlRow pushButton(const char* name, int left, const char* caption, int tabIn
             .cancelButton = !isDefault};
 }
 
-const std::array<ControlRow, 12>& controlTable() {
-    static const std::array<ControlRow, 12> table{{
+const std::array<ControlRow, 13>& controlTable() {
+    static const std::array<ControlRow, 13> table{{
         {.kind = ControlKind::StaticText,
          .name = "StaticText1",
          .left = 20,
@@ -83,22 +92,30 @@ const std::array<ControlRow, 12>& controlTable() {
          .height = 20,
          .text = "Select the image format:",
          .textSize = 13},
-        radioButton("PNGRadioButton", 44, "PNG", 2, true),
-        description("StaticText2", 64, "Creates a cross-platform PNG image file with non-lossy compression."),
-        radioButton("TIFFRadioButton", 92, "TIFF", 3, false),
-        description("StaticText3", 112, "Creates a cross-platform, uncompressed TIFF image file."),
-        radioButton("JPEGRadioButton", 140, "JPEG", 4, false),
-        description("StaticText5", 160, "Creates a cross-platform JPEG image with lossy compression."),
-        radioButton("PICTRadioButton", 188, "PICT", 5, false),
-        description("StaticText6", 208, "Creates a Macintosh-specific, uncompressed PICT image file."),
+        {.kind = ControlKind::GroupBox,
+         .name = "FormatGroup",
+         .left = 20,
+         .top = 44,
+         .width = 380,
+         .height = 164,
+         .bordered = false,
+         .accessibleName = "Select the image format"},
+        radioButton("PNGRadioButton", 44, "PNG", 0, true, kPngText),
+        description("StaticText2", 64, kPngText),
+        radioButton("TIFFRadioButton", 92, "TIFF", 1, false, kTiffText),
+        description("StaticText3", 112, kTiffText),
+        radioButton("JPEGRadioButton", 140, "JPEG", 2, false, kJpegText),
+        description("StaticText5", 160, kJpegText),
+        radioButton("PICTRadioButton", 188, "PICT", 3, false, kPictText),
+        description("StaticText6", 208, kPictText),
         {.kind = ControlKind::Separator,
          .name = "Separator1",
          .left = 0,
          .top = 256,
          .width = 437,
          .height = 4},
-        pushButton("CancelButton", 266, "Cancel", 1, false),
-        pushButton("NextButton", 347, "Next", 0, true),
+        pushButton("CancelButton", 266, "Cancel", 4, false),
+        pushButton("NextButton", 347, "Next", 5, true),
     }};
     return table;
 }

@@ -6,6 +6,8 @@
 #include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
 
+#include <QWidget>
+
 #include <array>
 
 namespace {
@@ -51,7 +53,7 @@ std::array<ControlRow, 6> controlTable(const std::array<ControlRow, 2>& answerBu
          .height = 20,
          .text = "Don't Save",
          .textSize = 13,
-         .tabIndex = 2,
+         .tabIndex = 0, // the buttons take the focus in their order on the screen
          .acceptFocus = true},
         answerButtons[0],
         answerButtons[1],
@@ -62,7 +64,7 @@ std::array<ControlRow, 6> controlTable(const std::array<ControlRow, 2>& answerBu
 
 void SaveChangesWindow::layout() {
     const platform::WindowLayout spec = platform::fixedDialogLayout(QString(), kWidth, kHeight);
-    build(spec, controlTable(answerButtons(QStringLiteral("Save"), 260, 93)));
+    build(spec, controlTable(answerButtons(QStringLiteral("Save"), 260, 93, 1)));
     findQuestionControls();
     Canvas1 = find<platform::Canvas>("Canvas1");
     PushButton3 = find<platform::PushButton>("PushButton3");
@@ -73,6 +75,12 @@ void SaveChangesWindow::bindEvents() {
     PushButton3->action = [this] { PushButton3_Action(); };
     StaticText1->open = [this] { StaticText1_Open(); };
     Canvas1->paint = [this](platform::Graphics& g) { Canvas1_Paint(g); };
+}
+
+// The focus starts on "Save", never on the button that throws the changes away; Tab then goes
+// round the buttons as they stand.
+void SaveChangesWindow::eventOpen() {
+    PushButton1->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void SaveChangesWindow::record(Answer answer) {
@@ -110,6 +118,11 @@ SaveChangesWindow* saveChangesWindow() {
 }
 
 QString showSaveChangesPrompt(PaintingWindow& window) {
-    saveChangesWindow()->showModalWithin(&window);
+    // The question stays the same for every document; the title says which one is asked about,
+    // as one prompt follows another during a Quit.
+    SaveChangesWindow* prompt = saveChangesWindow();
+    prompt->setTitle(window.title());
+    prompt->frame()->setAccessibleDescription(window.title() + QStringLiteral(": ") + kQuestion);
+    prompt->showModalWithin(&window);
     return TessivarModule::saveChangesState;
 }

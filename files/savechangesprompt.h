@@ -39,6 +39,7 @@ protected:
 
     void layout() override;
     void bindEvents() override;
+    void eventOpen() override;
     void record(Answer answer) override;
 };
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -25,7 +26,22 @@ bool isDecorative(const QWidget* widget) {
     return widget->property(kDecorative).toBool();
 }
 
-// The child widgets a screen reader is shown: Qt's own choice, less the decoration.
+// Widgets in the order a person reads them: row by row from the top, each row from the left. Tops
+// a few pixels apart (a label beside its field) share a row.
+void sortByScreenPlace(std::vector<QWidget*>& widgets) {
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    constexpr int kSameRow = 6;
+    for (auto row = widgets.begin(); row != widgets.end();) {
+        const int top = (*row)->y();
+        auto end =
+            std::find_if(row, widgets.end(), [top](const QWidget* w) { return w->y() - top > kSameRow; });
+        std::stable_sort(row, end, [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        row = end;
+    }
+}
+
+// The child widgets a screen reader is shown, less the decoration, in screen order.
 std::vector<QWidget*> shownChildren(const QWidget* widget) {
     std::vector<QWidget*> shown;
     for (QObject* object : widget->children()) {
@@ -33,6 +49,7 @@ std::vector<QWidget*> shownChildren(const QWidget* widget) {
         if (child && !child->isWindow() && !isDecorative(child))
             shown.push_back(child);
     }
+    sortByScreenPlace(shown);
     return shown;
 }
 
@@ -63,10 +80,15 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        // An untitled window (an alert, the About box) is named by the first thing it says.
+        // A window is named by its title, also while minimised (when Qt would take its icon
+        // text); an untitled one (an alert, the About box) by the first thing it says.
         if (t == QAccessible::Name && widget()->isWindow()) {
             const QString name = QAccessibleWidget::text(t);
-            return name.isEmpty() ? firstText(widget()) : name;
+            if (!name.isEmpty())
+                return name;
+            QString title = widget()->windowTitle();
+            return title.isEmpty() ? firstText(widget())
+                                   : title.replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
         }
         // A pop-up button's value is what it shows: the labels drawn on it.
         if (t == QAccessible::Value && role() == QAccessible::ComboBox) {

@@ -1,14 +1,15 @@
 #include "platform/checkbox.h"
 
 #include "platform/dispatch.h"
+#include "platform/mnemonic.h"
 
 #include <QCheckBox>
 
 namespace platform {
 
-CheckBox::CheckBox(Window& window, const ControlRow& spec)
-    : Control(window, spec), box_(new QCheckBox(spec.text)) {
+CheckBox::CheckBox(Window& window, const ControlRow& spec) : Control(window, spec), box_(new QCheckBox) {
     box_->setChecked(spec.checked);
+    mnemonic::setCaption(box_, spec.text);
     attachWidget(box_);
     if (spec.acceptFocus)
         box_->setFocusPolicy(Qt::TabFocus);
@@ -26,11 +27,11 @@ void CheckBox::setValue(bool value) {
     box_->setChecked(value);
 }
 QString CheckBox::caption() const {
-    return box_->text();
+    return mnemonic::caption(box_);
 }
 
 void CheckBox::setCaption(const QString& caption) {
-    box_->setText(caption);
+    mnemonic::setCaption(box_, caption);
     updateAccessibleText(caption);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/dispatch.h"
+#include "platform/textsize.h"
 #include "platform/window.h"
 
 #include <QFont>
@@ -55,9 +56,7 @@ void Control::attachWidget(QWidget* widget) {
 void Control::applyFont(QWidget* widget) const {
     if (spec_.textSize <= 0 && !spec_.bold)
         return;
-    QFont font = widget->font();
-    if (spec_.textSize > 0)
-        font.setPixelSize(spec_.textSize);
+    QFont font = sizedFont(widget->font(), spec_.textSize);
     font.setBold(spec_.bold);
     widget->setFont(font);
 }

@@ -3,6 +3,9 @@
 using namespace platform;
 
 std::array<ControlRow, 2> dialogButtons(const DialogButtons& buttons) {
+    // The focus goes through them as they stand on the screen: a Cancel button to the left of the
+    // default button comes first.
+    const bool cancelFirst = buttons.cancelLeft < buttons.defaultLeft;
     return {
         ControlRow{.kind = ControlKind::PushButton,
                    .name = buttons.defaultName,
@@ -12,7 +15,7 @@ std::array<ControlRow, 2> dialogButtons(const DialogButtons& buttons) {
                    .height = 20,
                    .text = buttons.defaultCaption,
                    .textSize = 13,
-                   .tabIndex = 0,
+                   .tabIndex = buttons.firstTab + (cancelFirst ? 1 : 0),
                    .acceptFocus = true,
                    .defaultButton = true},
         ControlRow{.kind = ControlKind::PushButton,
@@ -23,7 +26,7 @@ std::array<ControlRow, 2> dialogButtons(const DialogButtons& buttons) {
                    .height = 20,
                    .text = "Cancel",
                    .textSize = 13,
-                   .tabIndex = 1,
+                   .tabIndex = buttons.firstTab + (cancelFirst ? 0 : 1),
                    .acceptFocus = true,
                    .cancelButton = true},
     };

@@ -7,7 +7,7 @@
 #include <array>
 
 // The default and Cancel buttons that end the program's small dialogs: 20 pixels high, 13-pixel
-// captions, the default button first in the tab order and Cancel second.
+// captions, in the tab order of their places: Cancel first when it stands left of the default button.
 struct DialogButtons {
     QString defaultName;
     QString defaultCaption;
@@ -16,6 +16,7 @@ struct DialogButtons {
     int cancelLeft = 0;
     int top = 0;
     int width = 0;
+    int firstTab = 0; // the tab index of the first of the two
 };
 
 // The two layout rows: the default button, then Cancel.

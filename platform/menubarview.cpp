@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "platform/menudispatch.h"
+#include "platform/mnemonic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -225,9 +226,10 @@ void MenuBarView::sync() {
         delete s.menu;
     }
     shown_.clear();
+    QString taken; // Alt and the first free letter of each title opens that menu
     for (int i = 0; i < model_->count(); ++i) {
         const MenuItemPtr item = model_->item(i);
-        auto* menu = new QMenu(menuDisplayText(item->text()), bar_);
+        auto* menu = new QMenu(mnemonic::marked(item->text(), mnemonic::choose(item->text(), taken)), bar_);
         menu->setAccessibleName(item->text());
         const std::weak_ptr<MenuItem> weak = item;
         connect(menu, &QMenu::aboutToShow, this, [this, menu, weak] { menuAboutToShow(menu, weak); });

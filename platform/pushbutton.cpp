@@ -1,17 +1,19 @@
 #include "platform/pushbutton.h"
 
 #include "platform/dispatch.h"
+#include "platform/mnemonic.h"
 
 #include <QPushButton>
 
 namespace platform {
 
 PushButton::PushButton(Window& window, const ControlRow& spec)
-    : Control(window, spec), button_(new QPushButton(spec.text)), default_(spec.defaultButton),
+    : Control(window, spec), button_(new QPushButton), default_(spec.defaultButton),
       cancel_(spec.cancelButton) {
     // Return and Escape are the window's to route, to the default and cancel buttons.
     button_->setAutoDefault(false);
     button_->setDefault(default_);
+    mnemonic::setCaption(button_, spec.text);
     attachWidget(button_);
     if (spec.acceptFocus)
         button_->setFocusPolicy(Qt::TabFocus);
@@ -22,11 +24,11 @@ PushButton::PushButton(Window& window, const ControlRow& spec)
 }
 
 QString PushButton::caption() const {
-    return button_->text();
+    return mnemonic::caption(button_);
 }
 
 void PushButton::setCaption(const QString& caption) {
-    button_->setText(caption);
+    mnemonic::setCaption(button_, caption);
     updateAccessibleText(caption);
 }
 

@@ -8,14 +8,15 @@
 using namespace platform;
 
 std::array<ControlRow, 2> QuestionDialog::answerButtons(const QString& defaultCaption, int cancelLeft,
-                                                        int top) {
+                                                        int top, int firstTab) {
     const auto [defaultButton, cancelButton] = dialogButtons({.defaultName = "PushButton1",
                                                               .defaultCaption = defaultCaption,
                                                               .defaultLeft = cancelLeft + 95,
                                                               .cancelName = "PushButton2",
                                                               .cancelLeft = cancelLeft,
                                                               .top = top,
-                                                              .width = 78});
+                                                              .width = 78,
+                                                              .firstTab = firstTab});
     return {cancelButton, defaultButton};
 }
 

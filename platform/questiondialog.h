@@ -33,9 +33,10 @@ public:
 protected:
     QuestionDialog() = default;
 
-    // Cancel (PushButton2) and the default button (PushButton1) to its right, in that order.
+    // Cancel (PushButton2) and the default button (PushButton1) to its right, in that order, the
+    // tab indexes from firstTab on.
     static std::array<platform::ControlRow, 2> answerButtons(const QString& defaultCaption, int cancelLeft,
-                                                             int top);
+                                                             int top, int firstTab = 0);
     // After build(): finds the controls above.
     void findQuestionControls();
     void bindEvents() override;

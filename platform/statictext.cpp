@@ -1,5 +1,7 @@
 #include "platform/statictext.h"
 
+#include "platform/textsize.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -79,14 +81,11 @@ void StaticText::applyColor() {
 }
 
 int StaticText::textSize() const {
-    return label_->font().pixelSize() > 0 ? label_->font().pixelSize() : 0;
+    return tableTextSize(label_->font());
 }
 
 void StaticText::setTextSize(int pixels) {
-    QFont font = label_->font();
-    if (pixels > 0)
-        font.setPixelSize(pixels);
-    label_->setFont(font);
+    label_->setFont(sizedFont(label_->font(), pixels));
     applyAlignment();
 }
 

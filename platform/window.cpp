@@ -6,8 +6,12 @@
 #include "platform/gesture.h"
 #include "platform/keyboard.h"
 #include "platform/keytext.h"
+#include "platform/mnemonic.h"
 #include "platform/seams.h"
+#include "platform/textsize.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace platform {
 
@@ -128,12 +133,116 @@ QString literalWindowTitle(const QString& title) {
     return shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
+// The title also names the minimised window: Qt names a minimised window by its icon text, which
+// would otherwise be empty.
+void showTitle(QWidget& frame, const QString& title) {
+    frame.setWindowTitle(literalWindowTitle(title));
+    frame.setWindowIconText(literalWindowTitle(title));
+}
+
 // Raising needs a window system; the headless test platform only complains about it.
 void raiseFrame(QWidget* frame) {
     static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
     if (!headless)
         frame->raise();
     frame->activateWindow();
+}
+
+// Text larger than the tables were drawn for (a larger font, a higher font resolution) grows a
+// fixed window and its controls alike, enough that no caption is cut; pictures keep their size.
+// At the standard size nothing moves.
+void growForText(Window& window) {
+    double scale = textScale();
+    if (scale <= 1.01)
+        return;
+    const std::vector<Control*>& controls = window.controls();
+    for (Control* control : controls)
+        if (control->widget() && control->kind() != ControlKind::Canvas)
+            scale = std::max(scale, textOverflow(control->widget()) * 1.02);
+    const auto grown = [scale](int length) { return int(std::lround(length * scale)); };
+    std::vector<QRect> designed;
+    for (Control* control : controls)
+        designed.push_back(control->bounds());
+    window.setMinWidth(grown(window.minWidth()));
+    window.setMinHeight(grown(window.minHeight()));
+    if (window.maxWidth() < 32000) {
+        window.setMaxWidth(grown(window.maxWidth()));
+        window.setMaxHeight(grown(window.maxHeight()));
+    }
+    window.setSize(grown(window.width()), grown(window.height()));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        Control* control = controls[i];
+        const QRect r = designed[i];
+        if (auto* line = qobject_cast<Line*>(control)) {
+            line->setEnds(grown(line->x1()), grown(line->y1()), grown(line->x2()), grown(line->y2()));
+        } else if (control->kind() == ControlKind::Canvas) {
+            // A picture keeps its size and stays in the middle of the place it had.
+            control->setBounds(grown(r.center().x()) - r.width() / 2, grown(r.center().y()) - r.height() / 2,
+                               r.width(), r.height());
+        } else {
+            control->setBounds(grown(r.left()), grown(r.top()), grown(r.width()), grown(r.height()));
+        }
+    }
+}
+
+// In a window the user sizes, a caption that larger text no longer fits widens its control, and
+// what stands to its right on its row moves over (a control stretched to the right edge gives up
+// the width instead). At the standard size nothing moves.
+void widenForText(Window& window) {
+    if (textScale() <= 1.01)
+        return;
+    const std::vector<Control*>& controls = window.controls();
+    // A control placed inside another moves with it.
+    const auto nested = [&window](const Control* c) {
+        return c->widget() && c->widget()->parentWidget() != window.content();
+    };
+    std::vector<Control*> byLeft = controls;
+    std::stable_sort(byLeft.begin(), byLeft.end(), [](const Control* a, const Control* b) {
+        return a->bounds().left() < b->bounds().left();
+    });
+    const auto sameRow = [](const QRect& a, const QRect& b) {
+        return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
+    };
+    for (Control* control : byLeft) {
+        if (!control->widget() || control->kind() == ControlKind::Canvas || nested(control))
+            continue;
+        const double overflow = textOverflow(control->widget());
+        const QRect r = control->bounds();
+        if (overflow <= 1.0 || r.width() <= 0)
+            continue;
+        const int extra = int(std::ceil(r.width() * overflow)) - r.width() + 1;
+        for (Control* other : controls) {
+            const QRect o = other->bounds();
+            // What starts within a few pixels of its right edge stands to its right too.
+            if (other == control || nested(other) || o.left() < r.left() + r.width() - 4 || !sameRow(o, r))
+                continue;
+            if (auto* line = qobject_cast<Line*>(other))
+                line->setEnds(line->x1() + extra, line->y1(), line->x2() + extra, line->y2());
+            else if ((other->locks() & LockLeft) && (other->locks() & LockRight))
+                other->setBounds(o.left() + extra, o.top(), std::max(0, o.width() - extra), o.height());
+            else
+                other->setBounds(o.left() + extra, o.top(), o.width(), o.height());
+        }
+        control->setBounds(r.left(), r.top(), r.width() + extra, r.height());
+    }
+}
+
+// Alt mnemonics for the buttons, given in focus order, with the letters of the menu bar's titles
+// left to them.
+void assignMnemonics(const QMenuBar* menuBar, const std::vector<Control*>& focusOrder,
+                     const std::vector<Control*>& controls) {
+    QString taken;
+    if (menuBar)
+        for (const QAction* menu : menuBar->actions())
+            if (const QKeySequence keys = QKeySequence::mnemonic(menu->text()); !keys.isEmpty())
+                taken += QKeySequence(keys[0].key()).toString().toLower();
+    std::vector<Control*> byFocus = focusOrder;
+    for (Control* control : controls)
+        if (std::find(byFocus.begin(), byFocus.end(), control) == byFocus.end())
+            byFocus.push_back(control);
+    for (Control* control : byFocus)
+        if (auto* button = qobject_cast<QAbstractButton*>(control->widget()))
+            mnemonic::assign(button, taken);
 }
 
 } // namespace
@@ -232,7 +341,7 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
     minSize_ = QSize(spec.minWidth, spec.minHeight);
     maxSize_ = QSize(spec.maxWidth, spec.maxHeight);
     frame_->setWindowFlags(flagsFor(spec));
-    frame_->setWindowTitle(literalWindowTitle(spec.title));
+    showTitle(*frame_, spec.title);
     if (spec.hasBackColor)
         setBackColor(spec.backColor);
     if (spec.showsMenuBar && windowHooks().makeMenuBar)
@@ -258,8 +367,9 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
     // Keyboard focus order among the controls that take focus.
     std::vector<Control*> focusable;
     for (Control* control : controls_)
-        if (control->widget() && control->widget()->focusPolicy() != Qt::NoFocus)
-            focusable.push_back(control);
+        if (control->widget() &&
+            (control->widget()->focusPolicy() != Qt::NoFocus || control->spec().acceptFocus))
+            focusable.push_back(control); // a radio button not chosen is a stop while chosen
     std::stable_sort(focusable.begin(), focusable.end(), [](Control* a, Control* b) {
         const auto key = [](Control* c) { return c->spec().tabIndex < 0 ? INT_MAX : c->spec().tabIndex; };
         return key(a) < key(b);
@@ -268,6 +378,12 @@ void Window::build(const WindowLayout& spec, std::span<const ControlRow> control
         QWidget::setTabOrder(focusable[i - 1]->widget(), focusable[i]->widget());
     focusOrder_ = std::move(focusable);
     accessibility::nameByLabels(controls_);
+
+    assignMnemonics(menuBar_, focusOrder_, controls_);
+    if (!spec.resizable)
+        growForText(*this);
+    else
+        widenForText(*this);
 }
 
 Control* Window::addControl(const ControlRow& spec) {
@@ -358,7 +474,7 @@ QString Window::title() const {
 
 void Window::setTitle(const QString& title) {
     spec_.title = title;
-    frame_->setWindowTitle(literalWindowTitle(title));
+    showTitle(*frame_, title);
 }
 
 void Window::setBackColor(Color color) {

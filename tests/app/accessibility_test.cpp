@@ -8,12 +8,25 @@
 #include "commands/fadedialog.h"
 #include "commands/imagesizedialog.h"
 #include "commands/rotatecanvasdialog.h"
+#include "files/exportwindow.h"
+#include "files/savechangesprompt.h"
 #include "platform/controls.h"
 #include "preferences/preferenceswindowclass.h"
+#include "preferences/resetcolorpalettedialog.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace apptest {
@@ -38,6 +51,95 @@ QStringList codeNamesShown(QAccessibleInterface* parent) {
 
 using Accessibility = AppTest;
 
+using Opener = std::function<platform::Window*()>;
+
+template <typename W> Opener opener(W* (*accessor)()) {
+    return [accessor] { return static_cast<platform::Window*>(accessor()); };
+}
+
+// Every fixed window the program shows, by its title.
+std::vector<std::pair<const char*, Opener>> fixedWindows() {
+    return {
+        {"New", opener(newPictureDialog)},
+        {"Image Size", opener(imageSizeDialog)},
+        {"Canvas Size", opener(canvasSizeDialog)},
+        {"Brightness", opener(adjustBrightnessDialog)},
+        {"Fade", opener(fadeDialog)},
+        {"Rotate", opener(rotateCanvasDialog)},
+        {"Export", opener(exportWindow)},
+        {"Save changes", opener(saveChangesWindow)},
+        {"Reset palette", opener(resetColorPaletteDialog)},
+        {"Preferences", opener(preferencesWindow)},
+        {"About", [] { return static_cast<platform::Window*>(aboutBox()); }},
+    };
+}
+
+// The text a control's widget shows, without the mnemonic marks.
+QString shownText(const QWidget* widget) {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        text = group->title();
+    if (!qobject_cast<const QLabel*>(widget))
+        text = text.replace("&&", "\x01").remove('&').replace("\x01", "&");
+    return text;
+}
+
+// Where the style lays out a control's text, or its whole box for a label.
+QRect textRoom(const QWidget* widget) {
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    option.rect = widget->rect();
+    if (qobject_cast<const QCheckBox*>(widget))
+        return widget->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, widget);
+    if (qobject_cast<const QRadioButton*>(widget))
+        return widget->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, widget);
+    if (qobject_cast<const QPushButton*>(widget))
+        return widget->style()->subElementRect(QStyle::SE_PushButtonContents, &option, widget);
+    return widget->rect();
+}
+
+// The controls of a window whose text is cut: wider or taller than the room the style gives it.
+QStringList cutTexts(const platform::Window& window) {
+    QStringList cut;
+    for (const platform::Control* control : window.controls()) {
+        const QWidget* widget = control->widget();
+        if (!widget || !widget->isVisibleTo(window.frame()))
+            continue;
+        const QString text = shownText(widget);
+        if (text.trimmed().isEmpty())
+            continue;
+        const QFontMetrics metrics(widget->font());
+        const QRect room = textRoom(widget);
+        const bool wraps =
+            qobject_cast<const QLabel*>(widget) && static_cast<const QLabel*>(widget)->wordWrap();
+        const QRect needed = wraps ? metrics.boundingRect(room, Qt::TextWordWrap, text)
+                                   : QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
+        if (qobject_cast<const QGroupBox*>(widget)
+                ? needed.width() > room.width()
+                : needed.width() > room.width() || needed.height() > room.height())
+            cut << control->name() + " \"" + text + "\"";
+    }
+    return cut;
+}
+
+// The application font for one test, put back after it.
+class ScopedFontScale {
+public:
+    explicit ScopedFontScale(double scale) : saved_(QApplication::font()) {
+        QFont font = saved_;
+        font.setPointSizeF(saved_.pointSizeF() * scale);
+        QApplication::setFont(font);
+    }
+    ~ScopedFontScale() { QApplication::setFont(saved_); }
+
+private:
+    QFont saved_;
+};
+
 TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
     TestDocument* w = openDocument("Untitled 1");
     const struct {
@@ -47,10 +149,10 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         const char* description;
         bool checked;
     } cases[] = {
-        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Pencil, key B", true},
-        {"MarqueeToolCanvas", QAccessible::Button, "Marquee", "Marquee, key M", false},
+        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Key B", true},
+        {"MarqueeToolCanvas", QAccessible::Button, "Marquee", "Key M", false},
         {"MoveFloatToolCanvas", QAccessible::Button, "Move", "", false},
-        {"OvalToolCanvas", QAccessible::Button, "Oval", "Oval, key O, filled key P", false},
+        {"OvalToolCanvas", QAccessible::Button, "Oval", "Key O, filled key P", false},
         {"ColorsPaletteCanvas", QAccessible::Button, "Colour palette", "Click a colour to draw with it",
          false},
         {"ThicknessArrows", QAccessible::Button, "Thickness arrows",
@@ -185,6 +287,161 @@ TEST_F(Accessibility, EveryDialogOpensOnItsFirstFieldNamedByItsLabel) {
             << window->title().toStdString();
         window->close();
     }
+}
+
+TEST_F(Accessibility, NoCaptionIsCutAtTheStandardOrALargerFont) {
+    TessivarModule::currentWidth = 640;
+    TessivarModule::currentHeight = 480;
+    QSize documentSize;
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        ScopedFontScale font(scale);
+        for (const auto& [name, open] : fixedWindows()) {
+            platform::Window* window = open();
+            window->show();
+            EXPECT_EQ(cutTexts(*window), QStringList()) << name;
+            if (scale == 1.0 && QString(name) == "Canvas Size") {
+                EXPECT_EQ(QSize(window->width(), window->height()), QSize(487, 307));
+            }
+            window->close();
+        }
+        TestDocument* document = openDocument("Untitled 1");
+        EXPECT_EQ(cutTexts(*document), QStringList());
+        EXPECT_EQ(document->control("FilledCheckbox")->widget()->font().pointSizeF(), 8.25 * scale);
+        // The document window keeps its size; its tool options make room within it.
+        if (scale == 1.0) {
+            documentSize = QSize(document->width(), document->height());
+            EXPECT_EQ(document->control("FilledCheckbox")->bounds(), QRect(437, 4, 52, 20));
+        }
+        EXPECT_EQ(QSize(document->width(), document->height()), documentSize);
+        document->close();
+    }
+}
+
+TEST_F(Accessibility, WindowsAreNamedByTheirTitleAlsoWhenMinimised) {
+    TestDocument* document = openDocument("R&D [*] notes.png");
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(document->frame());
+    EXPECT_EQ(frame->text(QAccessible::Name), "R&D [*] notes.png");
+    document->setCollapsed(true);
+    EXPECT_EQ(frame->text(QAccessible::Name), "R&D [*] notes.png"); // never the zoom label
+    document->setCollapsed(false);
+    document->setTitle("Untitled 2");
+    EXPECT_EQ(frame->text(QAccessible::Name), "Untitled 2");
+}
+
+// Alt and a letter of its caption presses each button of a dialog, and Alt and a letter of its
+// title opens each menu; the captions themselves, and an "&" in them, stay as they are.
+TEST_F(Accessibility, MenusAndDialogButtonsCarryDistinctMnemonics) {
+    TestDocument* document = openDocument("Untitled 1");
+    QStringList menus;
+    for (QAction* menu : document->menuBar()->actions())
+        menus << QKeySequence::mnemonic(menu->text()).toString() + " " + menu->menu()->accessibleName();
+    EXPECT_TRUE(menus.contains("Alt+F File")) << menus.join(", ").toStdString();
+    EXPECT_TRUE(menus.contains("Alt+I Image")) << menus.join(", ").toStdString();
+    menus.removeDuplicates();
+    for (const auto& [name, open] : fixedWindows()) {
+        platform::Window* window = open();
+        QStringList keys;
+        for (QAction* menu : window->menuBar() ? window->menuBar()->actions() : QList<QAction*>())
+            keys << QKeySequence::mnemonic(menu->text()).toString();
+        for (platform::Control* control : window->controls()) {
+            auto* button = qobject_cast<QAbstractButton*>(control->widget());
+            if (!button || button->text().isEmpty())
+                continue;
+            const QString key = QKeySequence::mnemonic(button->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << name << " " << control->name().toStdString();
+            EXPECT_FALSE(keys.contains(key)) << name << " " << key.toStdString();
+            keys << key;
+            EXPECT_EQ(accessible(control)->text(QAccessible::Name), shownText(button));
+            if (auto* push = qobject_cast<platform::PushButton*>(control)) {
+                EXPECT_EQ(push->caption(), shownText(button));
+            }
+        }
+        window->close();
+    }
+    auto* prompt = saveChangesWindow();
+    EXPECT_EQ(QKeySequence::mnemonic(prompt->PushButton3->widget()->property("text").toString()).toString(),
+              "Alt+D"); // as Command-D
+    EXPECT_EQ(prompt->PushButton3->caption(), "Don't Save");
+    prompt->close();
+}
+
+// Tab goes through a dialog's controls in the order they stand on the screen: row by row, each
+// row from the left; a set of radio buttons is one stop, its chosen button.
+TEST_F(Accessibility, TabFollowsTheScreenFromTheControlADialogOpensOn) {
+    TessivarModule::currentWidth = 640;
+    TessivarModule::currentHeight = 480;
+    const struct {
+        Opener open;
+        QStringList stops; // from the control with the focus on opening, round to it again
+    } cases[] = {
+        {opener(adjustBrightnessDialog),
+         {"BrightnessEditField", "BrightnessSlider", "CancelButton", "OKButton"}},
+        {opener(fadeDialog), {"OpacityEditField", "OpacitySlider", "CancelButton", "OKButton"}},
+        {opener(rotateCanvasDialog), {"DegreesField", "CWRadioButton", "PushButton2", "PushButton1"}},
+        {opener(resetColorPaletteDialog), {"PushButton2", "PushButton1"}},
+        {opener(exportWindow), {"PNGRadioButton", "CancelButton", "NextButton"}},
+        {opener(saveChangesWindow), {"PushButton1", "PushButton3", "PushButton2"}},
+    };
+    for (const auto& c : cases) {
+        platform::Window* window = c.open();
+        window->show();
+        QStringList stops;
+        for (int i = 0; i < c.stops.size(); ++i) {
+            QWidget* focus = window->frame()->focusWidget();
+            ASSERT_TRUE(focus) << window->title().toStdString();
+            stops << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        EXPECT_EQ(stops, c.stops) << window->title().toStdString();
+        EXPECT_EQ(window->frame()->focusWidget()->objectName(), c.stops.front()) << "round again";
+        window->close();
+    }
+}
+
+// Radio buttons are a named set; each format is described by the explanation under it.
+TEST_F(Accessibility, RadioButtonsFormNamedGroupsDescribedByTheirExplanations) {
+    const struct {
+        Opener open;
+        const char* group;
+        QStringList buttons;
+    } cases[] = {
+        {opener(rotateCanvasDialog), "Direction", {"Degrees CW", "Degrees CCW"}},
+        {opener(exportWindow), "Select the image format", {"PNG", "TIFF", "JPEG", "PICT"}},
+    };
+    for (const auto& c : cases) {
+        platform::Window* window = c.open();
+        QAccessibleInterface* group = nullptr;
+        QAccessibleInterface* content = QAccessible::queryAccessibleInterface(window->content());
+        for (int i = 0; i < content->childCount(); ++i)
+            if (content->child(i)->role() == QAccessible::Grouping)
+                group = content->child(i);
+        ASSERT_TRUE(group) << c.group;
+        EXPECT_EQ(group->text(QAccessible::Name), c.group);
+        QStringList buttons;
+        for (int i = 0; i < group->childCount(); ++i) {
+            EXPECT_EQ(group->child(i)->role(), QAccessible::RadioButton);
+            buttons << group->child(i)->text(QAccessible::Name);
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        window->close();
+    }
+    ExportWindow* exporter = exportWindow();
+    EXPECT_EQ(accessible(exporter->TIFFRadioButton)->text(QAccessible::Description),
+              exporter->StaticText3->text());
+    exporter->close();
+}
+
+// A screen reader meets a window's controls in screen order, whatever order the table built them in.
+TEST_F(Accessibility, ChildrenAreListedInScreenOrder) {
+    RotateCanvasDialog* dialog = rotateCanvasDialog();
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(dialog->content());
+    QStringList names;
+    for (int i = 0; i < content->childCount(); ++i)
+        names << content->child(i)->object()->objectName();
+    EXPECT_EQ(names,
+              QStringList({"StaticText1", "DegreesField", "DirectionGroup", "PushButton2", "PushButton1"}));
+    dialog->close();
 }
 
 } // namespace

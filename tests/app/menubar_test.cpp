@@ -143,14 +143,14 @@ TEST_F(AppTest, FileMenuShowsEveryItemWithItsShortcut) {
     QMenu* help = nullptr;
     for (QAction* action : bar->actions()) {
         titles << action->text();
-        if (action->text() == "Help")
+        if (action->text() == "&Help")
             help = action->menu();
-        if (action->text() == "File")
+        if (action->text() == "&File")
             file = action->menu();
-        if (action->text() == "Window")
+        if (action->text() == "&Window")
             window = action->menu();
     }
-    EXPECT_EQ(titles, QStringList({"File", "Edit", "Image", "Window", "Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Image", "&Window", "&Help"})); // Alt and the initial
     ASSERT_TRUE(file && window && help);
 
     const auto list = [](QMenu* menu) {

@@ -7,13 +7,17 @@
 #include "platform/cursor.h"
 #include "platform/test_window.h"
 #include "session/preferencesmodule.h"
+#include "session/tessivarimages.h"
 #include "session/tessivarmodule.h"
 
+#include <QAccessible>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace platform;
+namespace input = platform::testing::input;
 
 class CommandDialogs : public platform::testing::PlatformTest {
 protected:
@@ -188,6 +192,61 @@ TEST_F(CommandDialogs, CanvasSizeShowsTheAnchorPickedLastAndPicksCellsByDrag) {
     EXPECT_FALSE(TessivarModule::continueWithCanvasSizeChange);
     canvasSizeDialog();
     EXPECT_EQ(TessivarModule::cropAnchor, 9);
+}
+
+// The grid as a keyboard and a screen reader meet it: nine named cells in a group called "Anchor",
+// the chosen one checked; Tab from the height field reaches it and the arrow keys move it.
+TEST_F(CommandDialogs, CanvasSizeAnchorIsChosenWithTheArrowKeysAndShownAsNineCells) {
+    setSize(640, 480);
+    TessivarModule::cropAnchor = 4;
+    CanvasSizeDialog* dialog = canvasSizeDialog();
+    dialog->show();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(dialog->CropAnchorCanvas->widget());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->role(), QAccessible::Grouping);
+    EXPECT_EQ(grid->text(QAccessible::Name), "Anchor");
+    const auto shown = [&] {
+        QStringList cells;
+        for (int i = 0; i < grid->childCount(); ++i) {
+            QAccessibleInterface* cell = grid->child(i);
+            EXPECT_EQ(cell->role(), QAccessible::RadioButton);
+            cells << cell->text(QAccessible::Name) + (cell->state().checked ? " (checked)" : "");
+        }
+        return cells;
+    };
+    EXPECT_EQ(shown(), QStringList({"Top left", "Top centre", "Top right", "Middle left (checked)", "Centre",
+                                    "Middle right", "Bottom left", "Bottom centre", "Bottom right"}));
+
+    QWidget* height = dialog->NewHeightEditField->widget();
+    height->setFocus();
+    input::key(height, Qt::Key_Tab);
+    QWidget* focus = dialog->frame()->focusWidget();
+    ASSERT_TRUE(focus && dialog->CropAnchorCanvas->widget()->isAncestorOf(focus));
+    EXPECT_EQ(focus->accessibleName(), "Middle left");
+
+    const struct {
+        Qt::Key key;
+        int anchor;
+    } moves[] = {{Qt::Key_Right, 5}, {Qt::Key_Right, 6}, {Qt::Key_Right, 6}, {Qt::Key_Down, 9},
+                 {Qt::Key_Down, 9},  {Qt::Key_Left, 8},  {Qt::Key_Up, 5},    {Qt::Key_Up, 2}};
+    for (const auto& m : moves) {
+        input::key(dialog->frame()->focusWidget(), m.key);
+        EXPECT_EQ(TessivarModule::cropAnchor, m.anchor) << m.key;
+        EXPECT_EQ(dialog->frame()->focusWidget()->accessibleName(),
+                  grid->child(m.anchor - 1)->text(QAccessible::Name));
+        EXPECT_TRUE(grid->child(m.anchor - 1)->state().checked);
+    }
+    // The grid shows the picture of the anchor the keys chose.
+    EXPECT_EQ(dialog->CropAnchorCanvas->backdrop(), TessivarImages::cropAnchorPictures[2]);
+
+    // A drag moves the checked cell too, and Tab leaves the grid for OK.
+    dialog->CropAnchorCanvas_MouseDrag(5, 65);
+    EXPECT_EQ(TessivarModule::cropAnchor, 7);
+    EXPECT_EQ(shown()[6], "Bottom left (checked)");
+    EXPECT_EQ(shown().filter("checked").size(), 1);
+    input::key(dialog->frame()->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialog->frame()->focusWidget(), dialog->PushButton1->widget());
+    dialog->PushButton2->push();
 }
 
 TEST_F(CommandDialogs, BrightnessFieldAndSliderFollowEachOther) {

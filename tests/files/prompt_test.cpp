@@ -5,19 +5,26 @@
 #include "platform/keyboard.h"
 #include "platform/test_window.h"
 
+#include <QAccessible>
+
 namespace filestest {
 namespace {
 
 using PromptTest = FilesTest;
 namespace input = platform::testing::input;
 
-// The prompt's layout: a fixed question that never names the document, three buttons.
+// The prompt's layout: a fixed question that never names the document, three buttons; the
+// window's title and description say which document is asked about.
 TEST_F(PromptTest, AsksTheSameQuestionForEveryDocument) {
     PaintingWindow* document = newDocument();
     document->setTitle("holiday.png");
     seams.modalScripts.push_back([](platform::Window& w) {
         auto& prompt = static_cast<SaveChangesWindow&>(w);
-        EXPECT_EQ(prompt.title(), "");
+        EXPECT_EQ(prompt.title(), "holiday.png");
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(prompt.frame());
+        EXPECT_EQ(frame->text(QAccessible::Name), "holiday.png");
+        EXPECT_EQ(frame->text(QAccessible::Description),
+                  "holiday.png: Do you want to save changes to this document before closing?");
         EXPECT_EQ(QSize(prompt.width(), prompt.height()), QSize(453, 133));
         EXPECT_EQ(prompt.StaticText1->text(), "Do you want to save changes to this document before closing?");
         EXPECT_EQ(prompt.StaticText2->text(), "If you don't save, your changes will be lost.");

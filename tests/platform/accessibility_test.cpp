@@ -3,6 +3,7 @@
 #include "platform/accessibility.h"
 #include "test_window.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
 
@@ -94,7 +95,7 @@ std::vector<ControlRow> table() {
          .width = 23,
          .height = 25,
          .accessibleName = "Pencil",
-         .accessibleDescription = "Pencil, key B",
+         .accessibleDescription = "Key B",
          .accessibleRole = AccessibleRole::ToggleButton},
         {.kind = ControlKind::Canvas,
          .name = "ArrowsCanvas",
@@ -163,7 +164,7 @@ TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
         {"DegreesField", QAccessible::EditableText, "Angle", "Pixels"}, // never its text "100"
         {"HistoryEditField", QAccessible::EditableText, "Maximum History States", ""},
         {"InfoText", QAccessible::StaticText, "", ""}, // what it says: nothing yet, never "InfoText"
-        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Pencil, key B"},
+        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Key B"},
         {"ArrowsCanvas", QAccessible::Button, "Thickness arrows", ""},
         {"NumberCanvas", QAccessible::ComboBox, "Thickness", ""},
         {"IconCanvas", QAccessible::Graphic, "Icon", ""},
@@ -331,6 +332,55 @@ TEST_F(AccessibilityTest, WindowsAreNamedDialogsOrWindowsAndGroupsLeaveOutWhatOn
         EXPECT_EQ(childNames(group), QStringList{"WidthField"});
         delete window;
     }
+}
+
+// Each button gets the first free letter of its caption, word initials first, in focus order; the
+// caption the program reads, and an "&" in it, stay as written.
+TEST_F(AccessibilityTest, ButtonsGetDistinctMnemonicsAndShowAnAmpersandAsWritten) {
+    const auto row = [](ControlKind kind, const char* name, int top, const char* text, int tab) {
+        return ControlRow{.kind = kind,
+                          .name = name,
+                          .left = 10,
+                          .top = top,
+                          .width = 150,
+                          .height = 20,
+                          .text = text,
+                          .tabIndex = tab,
+                          .acceptFocus = true};
+    };
+    const std::vector<ControlRow> rows{
+        row(ControlKind::PushButton, "SepiaButton", 10, "Sepia", 1),
+        row(ControlKind::PushButton, "SaveButton", 40, "Save", 0),
+        row(ControlKind::CheckBox, "BlackCheckBox", 70, "Black & White", 2),
+        row(ControlKind::RadioButton, "AmpRadioButton", 100, "& & &", 3),
+        row(ControlKind::PushButton, "DontButton", 130, "Don't Save", 4),
+    };
+    auto* window = Window::create<TestWindow>(dialogLayout(200, 170), rows);
+    const struct {
+        const char* control;
+        const char* shown;
+        const char* caption;
+    } cases[] = {
+        {"SaveButton", "&Save", "Save"},
+        {"SepiaButton", "S&epia", "Sepia"},
+        {"BlackCheckBox", "&Black && White", "Black & White"},
+        {"AmpRadioButton", "&& && &&", "& & &"},
+        {"DontButton", "&Don't Save", "Don't Save"},
+    };
+    for (const auto& c : cases) {
+        auto* button = qobject_cast<QAbstractButton*>(window->control(c.control)->widget());
+        ASSERT_TRUE(button) << c.control;
+        EXPECT_EQ(button->text(), c.shown) << c.control;
+        EXPECT_EQ(accessible(*window, c.control)->text(QAccessible::Name), c.caption) << c.control;
+    }
+    EXPECT_EQ(window->find<PushButton>("SepiaButton")->caption(), "Sepia");
+    EXPECT_EQ(window->find<CheckBox>("BlackCheckBox")->caption(), "Black & White");
+    EXPECT_EQ(window->find<RadioButton>("AmpRadioButton")->caption(), "& & &");
+    // A new caption keeps its letter where it can.
+    window->find<PushButton>("SepiaButton")->setCaption("Grey & Sepia");
+    EXPECT_EQ(static_cast<QAbstractButton*>(window->control("SepiaButton")->widget())->text(),
+              "Gr&ey && Sepia");
+    EXPECT_EQ(window->find<PushButton>("SepiaButton")->caption(), "Grey & Sepia");
 }
 
 } // namespace

@@ -123,7 +123,9 @@ TEST_F(ControlPropertiesTest, TextsCaptionsAndLines) {
     auto* label = static_cast<QLabel*>(description->widget());
     EXPECT_EQ(label->text(), "Create images and edit pixel art.\nSave pictures in multiple file formats.");
     EXPECT_TRUE(label->wordWrap());
-    EXPECT_EQ(label->font().pixelSize(), 11);
+    // The table's 11 pixels, in points: a larger user font or font resolution makes it larger.
+    EXPECT_EQ(label->font().pointSizeF(), 8.25);
+    EXPECT_EQ(description->textSize(), 11);
     EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
 
     auto* width = window->find<StaticText>("WidthText");

@@ -15,7 +15,7 @@ using MenuView = MenuTest;
 
 QMenu* topMenu(QMenuBar* bar, const QString& title) {
     for (QAction* action : bar->actions()) {
-        if (action->menu() && action->text() == title) {
+        if (action->menu() && action->menu()->accessibleName() == title) {
             return action->menu();
         }
     }
@@ -75,7 +75,8 @@ TEST_F(MenuView, EveryWindowBarShowsTheSharedMenusAsTheyAreNow) {
         for (QAction* action : bar->actions()) {
             titles << action->text();
         }
-        EXPECT_EQ(titles, QStringList({"File", "Edit && Draw", "Window"}));
+        // Each title has an Alt mnemonic; its own "&" is shown as written.
+        EXPECT_EQ(titles, QStringList({"&File", "&Edit && Draw", "&Window"}));
     }
 
     // Entries added at run time, with an "&" and a check mark, appear in both windows' menus.
