@@ -100,7 +100,7 @@ void App::eventOpen() {
 }
 
 void App::eventActivate() {
-    restDocumentTimers();
+    senseDocumentKeys();
     // A document made behind a modal dialog would take the number the dialog is proposing.
     if (startUpFailed_ || startingUp_ || anyModalShowing())
         return;
@@ -112,13 +112,13 @@ void App::eventActivate() {
 }
 
 void App::eventDeactivate() {
-    restDocumentTimers();
+    senseDocumentKeys();
 }
 
-void App::restDocumentTimers() {
+void App::senseDocumentKeys() {
     for (int i = 0; i < Window::count(); ++i)
         if (auto* document = qobject_cast<PaintingWindow*>(Window::at(i)))
-            document->restIdleTimers();
+            document->senseTemporaryToolNow();
 }
 
 void App::eventEnableMenuItems() {

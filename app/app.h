@@ -43,8 +43,8 @@ protected:
     void eventOpenDocument(const QString& path) override; // app/fileevents.cpp
 
 private:
-    // The documents' polling timers follow the application's activation.
-    void restDocumentTimers();
+    // The keys held may change with the application's activation: every document senses them.
+    void senseDocumentKeys();
 
     bool startUpFailed_ = false;
     bool preferencesLoaded_ = false; // only loaded preferences are written back at quit

@@ -7,7 +7,6 @@
 #include "session/tessivarmodule.h"
 #include "session/windowmenuitem.h"
 
-#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/menudispatch.h"
@@ -72,10 +71,12 @@ bool PaintingWindow::eventKeyDown(const QString& key) {
 void PaintingWindow::eventActivate() {
     TessivarModule::targetWindow = this;
     restIdleTimers();
+    senseTemporaryToolNow();
 }
 
 void PaintingWindow::eventDeactivate() {
     restIdleTimers();
+    senseTemporaryToolNow();
 }
 
 void PaintingWindow::restIdleTimers() {
@@ -83,15 +84,12 @@ void PaintingWindow::restIdleTimers() {
         return;
     if (MarqueeTimer)
         MarqueeTimer->setHeld(!selectionExists);
-    if (TempToolSenserTimer) {
-        const platform::Application* app = platform::Application::instance();
-        const bool sensing = isFront() && (!app || app->isActive());
-        const bool resuming = sensing && TempToolSenserTimer->held();
-        TempToolSenserTimer->setHeld(!sensing);
-        // Keys held while the window was in the back count at once, not a tick later.
-        if (resuming)
-            TempToolSenserTimer->fire();
-    }
+}
+
+void PaintingWindow::senseTemporaryToolNow() {
+    // Every window senses, front or back: the tick then rests until the next input event.
+    if (!isClosed() && TempToolSenserTimer)
+        TempToolSenserTimer->fire();
 }
 
 bool PaintingWindow::eventCancelClose(bool) {

@@ -239,10 +239,11 @@ public:
     void Canvas1_MouseUp(int x, int y);
     void TempToolSenserTimer_Action();
     void MarqueeTimer_Action();
-    // Holds the polling timers while they could find nothing to do: the key and pointer sensing
-    // while this window is not the front one of the active application, the marching ants while
-    // there is no selection. Sensing that resumes ticks at once. Called whenever either changes.
+    // Holds the marching ants while there is no selection. Called whenever that changes.
     void restIdleTimers(); // document/
+    // Senses the keys and the pointer at once rather than at the next input event: the window or
+    // the application gained or lost the activation, and with it maybe the keys held.
+    void senseTemporaryToolNow(); // document/
     // Tool palette.
     bool PencilToolCanvas_MouseDown(int x, int y);
     bool HandToolCanvas_MouseDown(int x, int y);

@@ -482,4 +482,8 @@ QPoint MousePosition() {
     return pointer ? *pointer : QCursor::pos();
 }
 
+bool PointerInsideApplication() {
+    return state().pointer.has_value();
+}
+
 } // namespace platform

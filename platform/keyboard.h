@@ -78,4 +78,9 @@ bool MouseDown();
 // before the first event), the window system is asked.
 QPoint MousePosition();
 
+// Whether the last pointer event found the pointer over one of the application's windows (false
+// once it has left them, and before the first event). While another application is active, no
+// key or pointer event comes but there.
+bool PointerInsideApplication();
+
 } // namespace platform

@@ -1,6 +1,7 @@
 // The temporary-tool timer: the window's size limit by the pointer, and the tool in effect and its
 // cursor from the keys held.
 #include "document/paintingwindow.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
@@ -62,10 +63,15 @@ void PaintingWindow::TempToolSenserTimer_Action() {
 
     // What the tick reads changes only with the input (keys, button, pointer) or with what the
     // input does, so once a tick finds nothing to change and nothing is held, the timer rests
-    // until the next input event rather than wake the program a hundred times a second.
+    // until the next input event rather than wake the program a hundred times a second. Every
+    // window, front or back, wakes on any input event of the application. While another
+    // application is active, keys held are seen only through the pointer's events over our
+    // windows: outside them, a held key keeps nothing ticking.
     if (!TempToolSenserTimer)
         return;
-    if (space || option || buttonDown || SensedState::of(*this) != before)
+    const platform::Application* app = platform::Application::instance();
+    const bool inputReachesUs = !app || app->isActive() || platform::PointerInsideApplication();
+    if (SensedState::of(*this) != before || ((space || option || buttonDown) && inputReachesUs))
         TempToolSenserTimer->wake();
     else
         TempToolSenserTimer->restUntilInput();

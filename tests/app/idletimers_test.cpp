@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -20,8 +21,10 @@ struct Timers {
     bool sensing, ants;
 };
 
+// Sensing is on while its timer ticks or rests until the next input event.
 Timers running(const PaintingWindow& w) {
-    return {w.TempToolSenserTimer->isRunning(), w.MarqueeTimer->isRunning()};
+    const platform::Timer& sensing = *w.TempToolSenserTimer;
+    return {sensing.isRunning() || sensing.resting(), w.MarqueeTimer->isRunning()};
 }
 
 ::testing::AssertionResult runs(const PaintingWindow& w, Timers expected) {
@@ -32,34 +35,38 @@ Timers running(const PaintingWindow& w) {
            << w.title().toStdString() << ": sensing " << actual.sensing << ", ants " << actual.ants;
 }
 
-// Key sensing runs only for the front window of the active application and catches up at once
-// when it comes back; the ants run only while there is a selection.
+// Key sensing runs for every window, front or back, and catches up at once when the window's or
+// the application's activation changes; the ants run only while there is a selection.
 TEST_F(AppTest, PollingTimersRunOnlyWhileTheyHaveSomethingToDo) {
     app->setActive(true);
     TestDocument* back = openDocument("Back");
     TestDocument* front = openDocument("Front");
     EXPECT_TRUE(runs(*front, {true, false}));
-    EXPECT_TRUE(runs(*back, {false, false}));
+    EXPECT_TRUE(runs(*back, {true, false}));
 
     front->performSelectAllAction(true);
     EXPECT_TRUE(runs(*front, {true, true}));
     front->performDeselectAction();
     EXPECT_TRUE(runs(*front, {true, false}));
 
-    // Coming to the front re-senses before any tick: the stale tool in effect goes at once.
+    // Activation re-senses both windows before any tick: a stale tool in effect goes at once.
     back->currentTool = "HandTool";
+    front->currentTool = "HandTool";
     back->activate();
     EXPECT_EQ(back->currentTool, "PencilTool");
+    EXPECT_EQ(front->currentTool, "PencilTool");
     EXPECT_TRUE(runs(*back, {true, false}));
-    EXPECT_TRUE(runs(*front, {false, false}));
+    EXPECT_TRUE(runs(*front, {true, false}));
 
     back->performSelectAllAction(true);
     app->setActive(false);
-    EXPECT_TRUE(runs(*back, {false, true})); // the ants still march in a window left behind
-    EXPECT_TRUE(runs(*front, {false, false}));
+    EXPECT_TRUE(runs(*back, {true, true})); // the ants still march in a window left behind
+    EXPECT_TRUE(runs(*front, {true, false}));
     back->currentTool = "HandTool";
+    front->currentTool = "HandTool";
     app->setActive(true);
     EXPECT_EQ(back->currentTool, "PencilTool");
+    EXPECT_EQ(front->currentTool, "PencilTool");
     EXPECT_TRUE(runs(*back, {true, true}));
 
     // A tick that finds the selection gone by some other way rests the ants.
@@ -67,6 +74,95 @@ TEST_F(AppTest, PollingTimersRunOnlyWhileTheyHaveSomethingToDo) {
     back->selectionExists = false;
     back->MarqueeTimer->fire();
     EXPECT_TRUE(runs(*back, {true, false}));
+}
+
+// Untouched windows, one or five: no timer of theirs runs, so nothing wakes the program however
+// long nothing happens. One pointer event has each window sense once, straight after it, and
+// rest again.
+TEST_F(AppTest, IdleWindowsWakeNothingUntilTheInputMoves) {
+    app->setActive(true);
+    for (const int count : {1, 5}) {
+        SCOPED_TRACE(::testing::Message() << count << " windows");
+        std::vector<TestDocument*> windows;
+        int ticks = 0;
+        for (int i = 0; i < count; ++i) {
+            TestDocument* w = openDocument(QStringLiteral("Idle %1").arg(i));
+            platform::Timer& timer = *w->TempToolSenserTimer;
+            timer.action = [&ticks, sense = timer.action] {
+                ++ticks;
+                sense();
+            };
+            windows.push_back(w);
+        }
+        const auto settled = [&] {
+            for (int round = 0; round < 4; ++round) {
+                for (TestDocument* w : windows)
+                    if (w->TempToolSenserTimer->isRunning())
+                        w->TempToolSenserTimer->fire();
+                QCoreApplication::sendPostedEvents();
+            }
+            for (TestDocument* w : windows)
+                if (w->TempToolSenserTimer->isRunning() || !w->TempToolSenserTimer->resting() ||
+                    w->MarqueeTimer->isRunning())
+                    return false;
+            return true;
+        };
+        QTest::qWait(30); // the windows' showing: their resizes and the pointer's entering wake them
+        ASSERT_TRUE(settled());
+        ticks = 0;
+        QTest::qWait(60);
+        EXPECT_EQ(ticks, 0);
+
+        QWidget* content = windows.front()->content();
+        const QPoint local(20, content->height() - 10);
+        QMouseEvent move(QEvent::MouseMove, local, content->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(content, &move);
+        EXPECT_EQ(ticks, 0); // not in the middle of the event
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(ticks, count);
+        EXPECT_TRUE(settled());
+        for (TestDocument* w : windows)
+            w->close();
+    }
+}
+
+// While another application is active, only the pointer's events over our windows tell of keys
+// held (Alt, here): sensing follows them there, and a key seen held keeps nothing ticking once
+// the pointer has left.
+TEST_F(AppTest, BehindAnotherApplicationSensingRunsOnlyUnderThePointer) {
+    app->setActive(true);
+    TestDocument* w = openDocument("Behind");
+    platform::Timer& timer = *w->TempToolSenserTimer;
+    const auto tick = [&] {
+        if (timer.isRunning())
+            timer.fire();
+        QCoreApplication::sendPostedEvents();
+    };
+    QTest::qWait(30);
+    for (int i = 0; i < 4; ++i)
+        tick();
+    app->setActive(false);
+    tick();
+    ASSERT_TRUE(timer.resting());
+
+    QWidget* content = w->content();
+    const QPoint local(20, 20);
+    QMouseEvent move(QEvent::MouseMove, local, content->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::AltModifier);
+    QApplication::sendEvent(content, &move);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w->currentTool, "eyeDropperTool");
+    tick();
+    EXPECT_TRUE(timer.isRunning()); // held under the pointer: it watches for the release
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(content, &leave);
+    for (int i = 0; i < 3 && !timer.resting(); ++i)
+        tick();
+    EXPECT_TRUE(timer.resting());
+    EXPECT_FALSE(timer.isRunning());
+    platform::Keyboard::clear();
 }
 
 // An untouched front window's key sensing rests: no wakeups at all. A key or a pointer move wakes
