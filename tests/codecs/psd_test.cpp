@@ -257,16 +257,33 @@ QByteArray planeOf(int width, int height, int depth, const std::function<int(int
     return b;
 }
 
-enum class Packing { Raw, Rle, Zip };
+enum class Packing { Raw, Rle, Zip, ZipPredicted };
 
 // A channel's stored data: the compression word, then the rows packed that way.
-QByteArray channelOf(const QByteArray& plane, int rowBytes, Packing packing) {
+// ZipPredicted stores each sample as its difference from the one before it in the row.
+QByteArray channelOf(const QByteArray& plane, int rowBytes, Packing packing, int depth = 8) {
     Bytes b;
     b.be16(int(packing));
     if (packing == Packing::Raw)
         return b.raw(plane);
-    if (packing == Packing::Zip)
-        return b.raw(qCompress(plane).mid(4)); // the zlib stream without Qt's length
+    if (packing == Packing::Zip || packing == Packing::ZipPredicted) {
+        QByteArray stored = plane;
+        const int step = depth / 8;
+        for (qsizetype row = 0; packing == Packing::ZipPredicted && row < plane.size(); row += rowBytes)
+            for (qsizetype i = row + rowBytes - step; i > row; i -= step) {
+                const auto at = [&](const QByteArray& a, qsizetype k) {
+                    return step == 2 ? (uchar(a[k]) << 8) | uchar(a[k + 1]) : uchar(a[k]);
+                };
+                const int d = at(plane, i) - at(plane, i - step);
+                if (step == 2) {
+                    stored[i] = char(d >> 8);
+                    stored[i + 1] = char(d);
+                } else {
+                    stored[i] = char(d);
+                }
+            }
+        return b.raw(qCompress(stored).mid(4)); // the zlib stream without Qt's length
+    }
     const int rows = int(plane.size()) / rowBytes;
     QList<QByteArray> packed;
     for (int y = 0; y < rows; ++y) {
@@ -301,7 +318,7 @@ QList<PsdLayer> fourLayers(int depth, Packing packing, int colorPlanes) {
         QList<std::pair<int, QByteArray>> list;
         for (int i = 0; i < planes.size(); ++i) {
             const int id = i == 0 && planes.size() > colorPlanes ? -1 : i - int(planes.size() - colorPlanes);
-            list.append({id, channelOf(planeOf(w, h, depth, planes[i]), w * bytes, packing)});
+            list.append({id, channelOf(planeOf(w, h, depth, planes[i]), w * bytes, packing, depth)});
         }
         return list;
     };
@@ -408,6 +425,17 @@ INSTANTIATE_TEST_SUITE_P(
                   psdFile({.channels = 3, .width = 6, .height = 4, .mode = 3, .resources = versionInfo(false),
                            .layers = layerSection(layerInfoOf(fourLayers(8, Packing::Zip, 3))),
                            .image = whitePlanes(3, 8)}), {}},
+        BuiltCase{"LayersZipPredicted",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .mode = 3, .resources = versionInfo(false),
+                           .layers = layerSection(layerInfoOf(fourLayers(8, Packing::ZipPredicted, 3))),
+                           .image = whitePlanes(3, 8)}), {}},
+        BuiltCase{"SixteenBitLayersZipPredicted",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .depth = 16, .mode = 3,
+                           .resources = versionInfo(false),
+                           .layers = Bytes().be32(0).be32(0).raw("8BIMLr16")
+                                         .be32(quint32(layerInfoOf(fourLayers(16, Packing::ZipPredicted, 3)).size()))
+                                         .raw(layerInfoOf(fourLayers(16, Packing::ZipPredicted, 3))).data(),
+                           .image = whitePlanes(3, 16)}), {}},
         BuiltCase{"GreyLayers",
                   psdFile({.channels = 1, .width = 6, .height = 4, .mode = 1, .resources = versionInfo(false),
                            .layers = layerSection(layerInfoOf(fourLayers(8, Packing::Rle, 1))),
@@ -650,6 +678,17 @@ TEST(Photoshop, HandBuiltRleFileSurvivesEveryCutAndByteChange) {
                  .compression = 1,
                  .image = packedRows({"\x01\x10\x20", "\xff\x30", "\x01\xff\x40", "\xff\x80"})});
     expectSurvivesDamage(readPhotoshop, transparent);
+    // The layers alone make the picture, so a cut in the merged picture may still read: every byte
+    // change must be handled all the same.
+    for (const Packing packing : {Packing::Rle, Packing::Zip})
+        expectEveryByteChangeHandled(readPhotoshop,
+                                     psdFile({.channels = 3,
+                                              .width = 6,
+                                              .height = 4,
+                                              .mode = 3,
+                                              .resources = versionInfo(false),
+                                              .layers = layerSection(layerInfoOf(fourLayers(8, packing, 3))),
+                                              .image = whitePlanes(3, 8)}));
 }
 
 } // namespace

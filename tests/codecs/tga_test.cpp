@@ -490,7 +490,15 @@ TEST(Targa, HandBuiltFilesSurviveEveryCutAndByteChange) {
                                           .map = QByteArray("\x00\x7c\xe0\x03", 4),
                                           .pixels = QByteArray("\x01\x01\x02\x83\x01", 5)});
     const QByteArray withAlpha = tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas});
-    for (const QByteArray& file : {mappedRle, tgaFile({}), withAlpha})
+    const QByteArray greyAndAlphaRle =
+        tgaFile({.imageType = 11,
+                 .width = 3,
+                 .bits = 16,
+                 .descriptor = 0x08,
+                 .pixels = QByteArray("\x81\x10\x80\x03\x20\xff\x30\x00\x40\x40\x50\x01", 12)});
+    const QByteArray oneBit =
+        tgaFile({.imageType = 3, .width = 10, .bits = 1, .pixels = QByteArray("\xa5\x40\xff\xc0", 4)});
+    for (const QByteArray& file : {mappedRle, tgaFile({}), withAlpha, greyAndAlphaRle, oneBit})
         expectSurvivesDamage(readTarga, file);
 }
 
