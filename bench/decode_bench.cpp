@@ -1,8 +1,8 @@
-// Opening PNG and TIFF files with our libpng and libtiff readers, the way the document files do
-// (read the file, decode, make the document picture).
+// Opening picture files with our readers, the way the document files do (read the file, decode,
+// make the document picture).
 //   decode_bench --pictures DIR [benchmark options]
-//       times opening each of DIR/picture.png, DIR/strips.tif, DIR/tiles.tif and DIR/strips-lzw.tif
-//       that is there
+//       times opening each of DIR/picture.png, DIR/strips.tif, DIR/tiles.tif, DIR/strips-lzw.tif,
+//       DIR/picture.pct, DIR/picture.psd and DIR/picture.tga that is there
 #include "bench/openfile.h"
 #include "codecs/registration.h"
 
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: decode_bench --pictures DIR [benchmark options]\n");
         return 2;
     }
-    for (const char* name : {"picture.png", "strips.tif", "tiles.tif", "strips-lzw.tif"}) {
+    for (const char* name : {"picture.png", "strips.tif", "tiles.tif", "strips-lzw.tif", "picture.pct",
+                             "picture.psd", "picture.tga"}) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(name));
         if (QFile::exists(path))
             benchmark::RegisterBenchmark((std::string("open/") + name).c_str(), openFile, path)

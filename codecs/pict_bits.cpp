@@ -38,6 +38,9 @@ struct Layout {
     int countSize = 0;     // 1 or 2 bytes of byte count before each packed row
     int unit = 1;          // PackBits unit: 1 byte, or 2 for 16-bit pixels
     qsizetype rowSize = 0; // bytes of one unpacked row
+    // Packed rows are stored in this many equal parts, each with its own count: some writers pack
+    // each colour plane of a row on its own.
+    int parts = 1;
     Pixels pixels = Pixels::Indexed;
     bool operator==(const Layout&) const = default;
 };
@@ -157,6 +160,14 @@ std::vector<Layout> candidateLayouts(const PixMap& pm, bool unpackedOpcode) {
     addLayout(list, packedRow);
     packedRow.countSize = 3 - otherCountSize;
     addLayout(list, packedRow);
+    if (pm.pixelSize == 32) {
+        packedRow.parts = pm.componentCount;
+        for (int countSize : {appleCountSize, 3 - appleCountSize}) {
+            packedRow.countSize = countSize;
+            addLayout(list, packedRow);
+        }
+        packedRow.parts = 1;
+    }
     addLayout(list, plainRow);
     if (pm.pixelSize == 32 && pm.componentCount == 3) {
         // Some writers pack four planes though they declare three; the first is then padding.
@@ -178,15 +189,15 @@ qsizetype scanRows(const Cursor& in, int rows, const Layout& layout) {
         const qsizetype total = qsizetype(rows) * layout.rowSize;
         return total <= size - pos ? pos + total : -1;
     }
-    for (int r = 0; r < rows; ++r) {
+    const qsizetype partSize = layout.rowSize / layout.parts;
+    for (qint64 part = 0; part < qint64(rows) * layout.parts; ++part) {
         if (size - pos < layout.countSize)
             return -1;
         qsizetype count = data[pos];
         if (layout.countSize == 2)
             count = count << 8 | data[pos + 1];
         pos += layout.countSize;
-        if (count == 0 || count > size - pos ||
-            !unpacksExactly(data + pos, count, layout.rowSize, layout.unit))
+        if (count == 0 || count > size - pos || !unpacksExactly(data + pos, count, partSize, layout.unit))
             return -1;
         pos += count;
     }
@@ -317,13 +328,17 @@ void drawRows(Cursor& in, const PixMap& pm, const Layout& layout, const Placemen
         const bool shown = y < place.y1 && place.sourceRow(y) == r;
         const uchar* row = nullptr;
         if (layout.packed) {
-            qsizetype count = in.u8();
-            if (layout.countSize == 2)
-                count = count << 8 | in.u8();
-            in.need(count);
-            if (shown && !unpackBits(in.here(), count, unpacked.data(), layout.rowSize, layout.unit))
-                fail("a bitmap's pixel data is damaged");
-            in.skip(count);
+            const qsizetype partSize = layout.rowSize / layout.parts;
+            for (int part = 0; part < layout.parts; ++part) {
+                qsizetype count = in.u8();
+                if (layout.countSize == 2)
+                    count = count << 8 | in.u8();
+                in.need(count);
+                if (shown &&
+                    !unpackBits(in.here(), count, unpacked.data() + part * partSize, partSize, layout.unit))
+                    fail("a bitmap's pixel data is damaged");
+                in.skip(count);
+            }
             row = unpacked.data();
         } else {
             in.need(layout.rowSize);

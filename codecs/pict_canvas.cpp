@@ -48,21 +48,18 @@ std::pair<qint64, qint64> visibleRange(qint64 d0, qint64 dLen, qint64 s0, qint64
 
 } // namespace
 
-Canvas::Canvas(const Rect& frame, int width, int height)
-    : frame_(frame), width_(width), height_(height),
+Canvas::Canvas(const Rect& frame, const Rect& space)
+    : frame_(frame), space_(space), width_(space.width()), height_(space.height()),
       // Banded pictures draw each pixel once; allow generous overlap, never unbounded work.
-      budget_(std::max<qint64>(qint64(width) * height * 4, 1 << 24)) {}
-
-qint64 Canvas::mapX(int x) const {
-    return floorDiv(qint64(x - frame_.left) * width_, frame_.width());
-}
-
-qint64 Canvas::mapY(int y) const {
-    return floorDiv(qint64(y - frame_.top) * height_, frame_.height());
-}
+      budget_(std::max<qint64>(qint64(width_) * height_ * 4, 1 << 24)) {}
 
 Placement Canvas::place(const Rect& bounds, const Rect& source, const Rect& destination) const {
     Placement p;
+    // A picture whose pixels are at another resolution draws in that resolution's coordinates;
+    // a bitmap aimed at the 72-dpi frame itself covers the whole picture all the same.
+    const Rect& from = destination == frame_ ? frame_ : space_;
+    const auto mapX = [&](int x) { return floorDiv(qint64(x - from.left) * width_, from.width()); };
+    const auto mapY = [&](int y) { return floorDiv(qint64(y - from.top) * height_, from.height()); };
     const qint64 dLeft = mapX(destination.left);
     const qint64 dTop = mapY(destination.top);
     const qint64 dWidth = mapX(destination.right) - dLeft;

@@ -44,9 +44,10 @@ struct Placement {
 // drawn row, and rows a bitmap covers whole are never filled white first.
 class Canvas {
 public:
-    // frame is the picture frame; width x height the output size (the frame's size unless the
-    // picture holds its pixels at a higher resolution). The size must already be checked.
-    Canvas(const Rect& frame, int width, int height);
+    // frame is the picture frame, at 72 dpi; space the rectangle in whose coordinates the opcodes
+    // draw, whose size is the output size: the frame itself, unless the picture holds its pixels at
+    // another resolution. The size must already be checked.
+    Canvas(const Rect& frame, const Rect& space);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -65,11 +66,10 @@ public:
     QImage finish();
 
 private:
-    qint64 mapX(int x) const;
-    qint64 mapY(int y) const;
     void allocate();
 
     Rect frame_;
+    Rect space_;
     int width_;
     int height_;
     QImage image_;

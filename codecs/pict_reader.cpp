@@ -29,11 +29,13 @@ int versionAt(const uchar* data, qsizetype size, qsizetype offset) {
     return 0;
 }
 
-// The output size: the frame's, unless an extended header says the pixels are stored at a
-// higher resolution than the frame's 72 dpi; then the stored size, so nothing is scaled down.
-void readHeaderOp(Cursor& in, const Rect& frame, int& width, int& height) {
+// The rectangle the opcodes draw in: the frame, unless an extended header says the pixels are
+// stored at another resolution than the frame's 72 dpi; then the header's source rectangle, whose
+// size is the pixel size, so the picture shows whole at that size, nothing scaled.
+Rect readHeaderOp(Cursor& in, const Rect& frame) {
     in.need(24);
     const qsizetype end = in.pos() + 24;
+    Rect space = frame;
     if (in.s16() == -2) {
         in.skip(2);
         const quint32 hRes = in.u32();
@@ -42,12 +44,11 @@ void readHeaderOp(Cursor& in, const Rect& frame, int& width, int& height) {
         const quint32 dpi72 = 72u << 16;
         if (hRes && vRes && (hRes != dpi72 || vRes != dpi72) && !source.isEmpty() &&
             (source.width() != frame.width() || source.height() != frame.height()) &&
-            pict::sizeAllowed(source.width(), source.height())) {
-            width = source.width();
-            height = source.height();
-        }
+            pict::sizeAllowed(source.width(), source.height()))
+            space = source;
     }
     in.seek(end);
+    return space;
 }
 
 QImage decode(const uchar* data, qsizetype size) {
@@ -69,17 +70,16 @@ QImage decode(const uchar* data, qsizetype size) {
         fail("the picture frame is empty");
     if (!pict::sizeAllowed(frame.width(), frame.height()))
         fail("the picture is too large");
-    int width = frame.width();
-    int height = frame.height();
+    Rect space = frame;
     in.skip(stream.version2 ? 4 : 2);
     if (stream.version2 && in.has(2) && in.here()[0] == 0x0c && in.here()[1] == 0x00) {
         in.skip(2);
-        readHeaderOp(in, frame, width, height);
+        space = readHeaderOp(in, frame);
     }
 
-    if (!pict::dataCanFill(qint64(width) * height, size))
+    if (!pict::dataCanFill(qint64(space.width()) * space.height(), size))
         fail("the picture is far larger than its data could fill");
-    Canvas canvas(frame, width, height);
+    Canvas canvas(frame, space);
     int bitmaps = 0;
     // Where a QuickTime image was drawn: a bitmap drawn at the same place next is the stand-in for
     // systems without QuickTime (some writers fill it black) and is left out.

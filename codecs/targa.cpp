@@ -1,6 +1,6 @@
 // Truevision Targa reader: colour-mapped, true-colour and grey pictures, raw or run-length encoded,
-// in any of the four origins. The alpha of 32-bit pixels is flattened over white; other alpha is
-// dropped.
+// in any of the four origins. The alpha of 32-bit pixels and of 16-bit grey is flattened over white;
+// the one attribute bit of 16-bit colour is dropped.
 #include "codecs/bytereader.h"
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
@@ -32,6 +32,12 @@ struct Header {
     bool topToBottom() const { return descriptor & 0x20; }
     int alphaBits() const { return descriptor & 15; }
     int pixelBytes() const { return (pixelBits + 7) / 8; }
+    // Bytes of one stored row: 1-bit grey packs eight pixels to a byte, rows padded to whole bytes.
+    qint64 rowBytes() const {
+        return pixelBits == 1 ? (qint64(width) + 7) / 8 : qint64(width) * pixelBytes();
+    }
+    // What a row holds for run-length packets: pixels, or the bytes of a 1-bit row.
+    int rowUnits() const { return pixelBits == 1 ? int(rowBytes()) : width; }
 };
 
 QRgb rgb555(uint v) {
@@ -73,11 +79,14 @@ int attributesType(QByteArrayView data) {
     return r.u8();
 }
 
-// What the 32-bit pixels' fourth byte holds.
+// What the fourth byte of 32-bit pixels, or the second of 16-bit grey, holds.
 enum class Alpha { Ignored, Straight, Premultiplied };
 
 Alpha alphaOf(const Header& h, QByteArrayView data) {
-    if (h.kind() != TrueColor || h.pixelBits != 32 || h.alphaBits() == 0)
+    // The second byte of 16-bit grey can only be alpha, whatever the descriptor's alpha bits say.
+    const bool greyAndAlpha = h.kind() == Grey && h.pixelBits == 16;
+    const bool colourAndAlpha = h.kind() == TrueColor && h.pixelBits == 32 && h.alphaBits() != 0;
+    if (!greyAndAlpha && !colourAndAlpha)
         return Alpha::Ignored;
     switch (attributesType(data)) {
     case NoAlpha:
@@ -126,7 +135,7 @@ QString checkHeader(const Header& h) {
     const int bits = h.pixelBits;
     const bool bitsFit = kind == ColorMapped ? (bits == 8 || bits == 16)
                          : kind == TrueColor ? (bits == 15 || bits == 16 || bits == 24 || bits == 32)
-                                             : (bits == 8 || bits == 16); // grey, or grey and alpha
+                                             : (bits == 1 || bits == 8 || bits == 16); // 16: grey, alpha
     if (!bitsFit)
         return QStringLiteral("unsupported Targa pixel depth");
     if (h.mapType == 1) {
@@ -171,6 +180,12 @@ public:
                 for (int x = 0; x < width; ++x)
                     dst[x] = lut_[src[2 * x] | (src[2 * x + 1] << 8)];
             }
+        } else if (kind_ == Grey && bits_ == 1) {
+            for (int x = 0; x < width; ++x)
+                dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 0xffffffffu : 0xff000000u;
+        } else if (kind_ == Grey && bits_ == 16 && keepAlpha_) {
+            for (int x = 0; x < width; ++x, src += 2)
+                dst[x] = (uint(src[1]) << 24) | (uint(src[0]) * 0x010101u);
         } else if (kind_ == Grey) {
             const int step = bits_ / 8; // the second byte of 16-bit grey is alpha
             for (int x = 0; x < width; ++x)
@@ -237,9 +252,6 @@ public:
         return true;
     }
 
-    // Whether a packet was still going on when the picture was full.
-    bool overran() const { return left_ > 0; }
-
 private:
     ByteReader& r_;
     int pixelBytes_;
@@ -278,10 +290,11 @@ QImage readTarga(QByteArrayView data, QString* error) {
     const int width = h.width;
     const int height = h.height;
     const int pixelBytes = h.pixelBytes();
-    const qint64 pixels = qint64(width) * height;
+    const qint64 rowBytes = h.rowBytes();
+    const qint64 units = qint64(h.rowUnits()) * height;
     // Raw data must be all there; packed data at least as long as the densest packing of that many
     // pixels, which bounds what a small file can make us allocate.
-    const qint64 needed = h.runLength() ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    const qint64 needed = h.runLength() ? (units + 127) / 128 * (1 + pixelBytes) : rowBytes * height;
     if (needed > r.remaining())
         return decodeFailure(error, QStringLiteral("truncated Targa file"));
 
@@ -292,17 +305,17 @@ QImage readTarga(QByteArrayView data, QString* error) {
     const RowConverter converter(h, map, alpha != Alpha::Ignored);
     const auto* bytes = reinterpret_cast<const uchar*>(data.data());
     const qint64 start = r.pos();
-    std::vector<uchar> rowBuffer(h.runLength() ? size_t(width) * pixelBytes : 0);
+    std::vector<uchar> rowBuffer(h.runLength() ? size_t(rowBytes) : 0);
     RunLengthRows packets(r, pixelBytes);
 
     for (int row = 0; row < height; ++row) {
         const uchar* src = nullptr;
         if (h.runLength()) {
-            if (!packets.next(rowBuffer.data(), width))
+            if (!packets.next(rowBuffer.data(), h.rowUnits()))
                 return decodeFailure(error, QStringLiteral("truncated Targa RLE data"));
             src = rowBuffer.data();
         } else {
-            src = bytes + start + qint64(row) * width * pixelBytes;
+            src = bytes + start + qint64(row) * rowBytes;
         }
         const int y = h.topToBottom() ? row : height - 1 - row;
         QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -310,8 +323,7 @@ QImage readTarga(QByteArrayView data, QString* error) {
         if (h.rightToLeft())
             std::reverse(dst, dst + width);
     }
-    if (h.runLength() && packets.overran())
-        return decodeFailure(error, QStringLiteral("Targa RLE data runs past the picture"));
+    // A last packet running past the picture is cut at its end, as other readers do.
     if (alpha != Alpha::Ignored)
         flattenAlpha(image, alpha);
     return image;

@@ -192,6 +192,38 @@ QImage readFlattened(Magick tool, const QByteArray& file, const QString& inputFo
     return done ? QImage(output) : QImage();
 }
 
+namespace {
+
+// Debian's own interpreter, which has Pillow, whatever other Python comes first on the path.
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+} // namespace
+
+bool havePillow() {
+    static const bool found = [] {
+        QProcess process;
+        process.start(kPython, {QStringLiteral("-c"), QStringLiteral("import PIL")});
+        return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }();
+    return found;
+}
+
+QImage readFlattenedWithPillow(const QByteArray& file) {
+    static const QString script =
+        QStringLiteral("import sys\n"
+                       "from PIL import Image\n"
+                       "image = Image.open(sys.argv[1]).convert('RGBA')\n"
+                       "white = Image.new('RGBA', image.size, (255, 255, 255, 255))\n"
+                       "Image.alpha_composite(white, image).convert('RGB').save(sys.argv[2], 'PNG')\n");
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in"));
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    if (!writeInput(dir, input, file))
+        return {};
+    return run(kPython, {QStringLiteral("-c"), script, input, output}) ? QImage(output) : QImage();
+}
+
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance) {
     if (actual.isNull())
         return ::testing::AssertionFailure() << "the image is null";

@@ -44,6 +44,12 @@ enum class Magick { Image, Graphics };
 // in 8 bits a sample. A null image (with a test failure recorded) when the tool fails.
 QImage readFlattened(Magick tool, const QByteArray& file, const QString& inputFormat);
 
+// Whether Python's imaging library (Pillow) can be run.
+bool havePillow();
+// Pillow's reading of a file, composited over white: a reference for variants that neither
+// ImageMagick nor GraphicsMagick reads. A null image (with a test failure recorded) when it fails.
+QImage readFlattenedWithPillow(const QByteArray& file);
+
 // Pixel-for-pixel comparison of two images as opaque RGB; tolerance is per channel.
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected, int tolerance = 0);
 // What every reader must give back: a null image with a reason, or an opaque RGB32 picture.

@@ -219,6 +219,24 @@ std::vector<Case> cases() {
     directCase("32-bit planes with alpha, DirectBitsRgn", 0x9b, Direct::Planar4, 9, 36, 4, 1);
     directCase("32-bit planes, count words", 0x9a, Direct::Planar3, 70, 280, 4, 2);
     directCase("32-bit planes, packType 0", 0x9a, Direct::Planar3, 8, 32, 0, 1);
+    { // Each colour plane of a row packed on its own, with its own count, across widths on either
+      // side of the count-size thresholds.
+        for (const int width : {7, 40, 63, 70, 90, 300}) {
+            const int height = 3;
+            Bitmap b;
+            b.opcode = 0x9a;
+            b.rowBytes = 4 * width;
+            b.bounds = b.source = b.destination = {0, 0, height, width};
+            b.packType = 4;
+            b.pixelSize = 32;
+            b.cmpCount = 3;
+            for (const QByteArray& row : directRows(width, height, Direct::Planar3))
+                for (int plane = 0; plane < 3; ++plane)
+                    b.rows += store({row.mid(plane * width, width)}, b.rowBytes > 250 ? 2 : 1);
+            list.push_back({"32-bit planes packed one by one, " + std::to_string(width) + " wide",
+                            version2(0, 0, height, width, bitmapOpcode(b)), imageOf(width, height, colorAt)});
+        }
+    }
     // Some writers store 4 x width in 14 bits, which wraps for wide pictures.
     directCase("32-bit rowBytes wrapped", 0x9a, Direct::Planar3, 4096, 0, 4, 2);
 
@@ -343,6 +361,42 @@ std::vector<Case> cases() {
         file.replace(512 + 20, header.size(), header);
         list.push_back({"144 dpi", file, imageOf(10, 8, colorAt)});
     }
+    // Pixels stored at another resolution, drawn in that resolution's coordinates (the header's
+    // source rectangle) under a frame at 72 dpi: the whole picture shows at its pixel size.
+    auto atResolution = [&](const std::string& name, int dpi, R frame, R space, const std::vector<R>& bands) {
+        QByteArray ops;
+        for (const R& band : bands) {
+            const int width = band.right - band.left;
+            const int height = band.bottom - band.top;
+            Bitmap b;
+            b.opcode = 0x9a;
+            b.rowBytes = 4 * width;
+            b.bounds = b.source = b.destination = band;
+            b.packType = 4;
+            b.pixelSize = 32;
+            b.cmpCount = 3;
+            b.rows =
+                store(directRows(width, height, Direct::Planar3,
+                                 [=](int x, int y) {
+                                     return colorAt(x + band.left - space.left, y + band.top - space.top);
+                                 }),
+                      4 * width > 250 ? 2 : 1);
+            ops += bitmapOpcode(b);
+        }
+        QByteArray file = version2(frame.top, frame.left, frame.bottom, frame.right, ops);
+        const QByteArray header = Bytes()
+                                      .u32(quint32(dpi) << 16)
+                                      .u32(quint32(dpi) << 16)
+                                      .rect(space.top, space.left, space.bottom, space.right)
+                                      .data;
+        file.replace(512 + 20, header.size(), header);
+        list.push_back({name, file, imageOf(space.right - space.left, space.bottom - space.top, colorAt)});
+    };
+    atResolution("96 dpi", 96, {0, 0, 6, 9}, {0, 0, 8, 12}, {{0, 0, 8, 12}});
+    atResolution("300 dpi", 300, {0, 0, 6, 6}, {0, 0, 25, 25}, {{0, 0, 25, 25}});
+    atResolution("360 dpi in bands", 360, {0, 0, 4, 14}, {0, 0, 20, 70}, {{0, 0, 12, 70}, {12, 0, 20, 70}});
+    atResolution("300 dpi away from the origin", 300, {10, 20, 16, 26}, {40, 80, 65, 105},
+                 {{40, 80, 65, 105}});
     return list;
 }
 
@@ -351,7 +405,9 @@ TEST(PictReader, ReadsEveryBitmapKindAndPlacement) {
         SCOPED_TRACE(c.name);
         QString error;
         const QImage image = codecs::readPict(c.file, &error);
-        ASSERT_FALSE(image.isNull()) << error.toStdString();
+        EXPECT_FALSE(image.isNull()) << error.toStdString();
+        if (image.isNull())
+            continue;
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
         EXPECT_EQ(firstDifference(image, c.expected), "");
     }

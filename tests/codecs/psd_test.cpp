@@ -5,6 +5,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
 #include <ostream>
 
 using namespace codectest;
@@ -200,6 +202,278 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<TransparentCase>);
 // clang-format on
 
+// A layer as a layer info stores it: its record, and its channels' data (compression word first).
+struct PsdLayer {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    QList<std::pair<int, QByteArray>> channels;
+    int opacity = 255;
+    int flags = 0; // 2: hidden
+};
+
+// The layer info from its layer count on.
+QByteArray layerInfoOf(const QList<PsdLayer>& layers, bool negativeCount = false) {
+    Bytes b;
+    b.be16(negativeCount ? -int(layers.size()) : int(layers.size()));
+    for (const PsdLayer& l : layers) {
+        b.be32(quint32(l.top)).be32(quint32(l.left)).be32(quint32(l.bottom)).be32(quint32(l.right));
+        b.be16(int(l.channels.size()));
+        for (const auto& [id, data] : l.channels)
+            b.be16(id).be32(quint32(data.size()));
+        b.raw("8BIMnorm").u8(l.opacity).u8(0).u8(l.flags).u8(0);
+        b.be32(12).be32(0).be32(0).u8(1).raw("L").be16(0); // no mask, no ranges, the name "L"
+    }
+    for (const PsdLayer& l : layers)
+        for (const auto& channel : l.channels)
+            b.raw(channel.second);
+    if (b.size() % 2)
+        b.u8(0);
+    return b;
+}
+
+// The layer and mask section around a layer info.
+QByteArray layerSection(const QByteArray& info) {
+    return Bytes().be32(quint32(info.size())).raw(info).be32(0);
+}
+
+// Version info: the merged picture real or not.
+QByteArray versionInfo(bool realMergedData) {
+    return resource(0x0421, Bytes().be32(1).u8(realMergedData ? 1 : 0).be32(0).be32(0).be32(1));
+}
+
+// Samples of one plane: value(x, y) at the given depth.
+QByteArray planeOf(int width, int height, int depth, const std::function<int(int, int)>& value) {
+    Bytes b;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int v = value(x, y);
+            if (depth == 16)
+                b.be16(v * 257);
+            else
+                b.u8(v);
+        }
+    return b;
+}
+
+enum class Packing { Raw, Rle, Zip, ZipPredicted };
+
+// A channel's stored data: the compression word, then the rows packed that way.
+// ZipPredicted stores each sample as its difference from the one before it in the row.
+QByteArray channelOf(const QByteArray& plane, int rowBytes, Packing packing, int depth = 8) {
+    Bytes b;
+    b.be16(int(packing));
+    if (packing == Packing::Raw)
+        return b.raw(plane);
+    if (packing == Packing::Zip || packing == Packing::ZipPredicted) {
+        QByteArray stored = plane;
+        const int step = depth / 8;
+        for (qsizetype row = 0; packing == Packing::ZipPredicted && row < plane.size(); row += rowBytes)
+            for (qsizetype i = row + rowBytes - step; i > row; i -= step) {
+                const auto at = [&](const QByteArray& a, qsizetype k) {
+                    return step == 2 ? (uchar(a[k]) << 8) | uchar(a[k + 1]) : uchar(a[k]);
+                };
+                const int d = at(plane, i) - at(plane, i - step);
+                if (step == 2) {
+                    stored[i] = char(d >> 8);
+                    stored[i + 1] = char(d);
+                } else {
+                    stored[i] = char(d);
+                }
+            }
+        return b.raw(qCompress(stored).mid(4)); // the zlib stream without Qt's length
+    }
+    const int rows = int(plane.size()) / rowBytes;
+    QList<QByteArray> packed;
+    for (int y = 0; y < rows; ++y) {
+        const QByteArray row = plane.mid(qsizetype(y) * rowBytes, rowBytes);
+        Bytes p;
+        for (int i = 0; i < rowBytes;) {
+            int run = 1;
+            while (i + run < rowBytes && run < 128 && row[i + run] == row[i])
+                ++run;
+            if (run >= 3) {
+                p.u8(257 - run).u8(uchar(row[i]));
+            } else {
+                run = std::min(rowBytes - i, 3);
+                p.u8(run - 1).raw(row.mid(i, run));
+            }
+            i += run;
+        }
+        packed.append(p);
+    }
+    for (const QByteArray& row : packed)
+        b.be16(int(row.size()));
+    for (const QByteArray& row : packed)
+        b.raw(row);
+    return b;
+}
+
+// Four RGB (or grey) layers on a 6 x 4 canvas: an opaque background, a layer with transparency at
+// half opacity, a hidden black one, and one hanging over the right and bottom edges.
+QList<PsdLayer> fourLayers(int depth, Packing packing, int colorPlanes) {
+    const int bytes = depth / 8;
+    const auto channels = [&](int w, int h, const QList<std::function<int(int, int)>>& planes) {
+        QList<std::pair<int, QByteArray>> list;
+        for (int i = 0; i < planes.size(); ++i) {
+            const int id = i == 0 && planes.size() > colorPlanes ? -1 : i - int(planes.size() - colorPlanes);
+            list.append({id, channelOf(planeOf(w, h, depth, planes[i]), w * bytes, packing, depth)});
+        }
+        return list;
+    };
+    const auto colors = [&](std::function<int(int, int)> r, std::function<int(int, int)> g,
+                            std::function<int(int, int)> b) {
+        return colorPlanes == 3 ? QList<std::function<int(int, int)>>{r, g, b}
+                                : QList<std::function<int(int, int)>>{r};
+    };
+    QList<PsdLayer> layers;
+    layers.append(
+        {.bottom = 4,
+         .right = 6,
+         .channels = channels(6, 4,
+                              colors([](int x, int) { return 40 * x; }, [](int, int y) { return 60 * y; },
+                                     [](int, int) { return 100; }))});
+    QList<std::function<int(int, int)>> withAlpha{[](int x, int) { return QList<int>{0, 255, 128, 60}[x]; }};
+    withAlpha += colors([](int, int) { return 250; }, [](int x, int) { return 10 + 50 * x; },
+                        [](int, int y) { return 30 * y; });
+    layers.append({.top = 1,
+                   .left = 1,
+                   .bottom = 3,
+                   .right = 5,
+                   .channels = channels(4, 2, withAlpha),
+                   .opacity = 128});
+    layers.append({.bottom = 2,
+                   .right = 2,
+                   .channels = channels(2, 2,
+                                        colors([](int, int) { return 0; }, [](int, int) { return 0; },
+                                               [](int, int) { return 0; })),
+                   .flags = 2});
+    QList<std::function<int(int, int)>> overEdge{[](int x, int y) { return 200 - 20 * x - 10 * y; }};
+    overEdge += colors([](int, int) { return 100; }, [](int, int y) { return 50 * y; },
+                       [](int x, int) { return 30 * x; });
+    layers.append({.top = 2, .left = 4, .bottom = 6, .right = 8, .channels = channels(4, 4, overEdge)});
+    return layers;
+}
+
+// A merged picture matted against white, as Photoshop writes one: straight colours over white.
+QByteArray mattedPlanes(int width, int height) {
+    const QImage image = withTransparency(colorfulImage(width, height));
+    QByteArray planes[4];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int a = qAlpha(c);
+            for (int i = 0; i < 3; ++i) {
+                const int v = (c >> (16 - 8 * i)) & 255;
+                planes[i].append(char((v * a + 255 * (255 - a) + 127) / 255));
+            }
+            planes[3].append(char(a));
+        }
+    return planes[0] + planes[1] + planes[2] + planes[3];
+}
+
+// Lab samples over the whole range, at 8 or 16 bits: L, a, b planes.
+QByteArray labPlanes(int depth) {
+    const auto l = [](int x, int y) { return (x * 37 + y * 90) % 256; };
+    const auto a = [](int x, int y) { return (x * 53 + y * 31 + 60) % 256; };
+    const auto b = [](int x, int y) { return (x * 29 + y * 77 + 128) % 256; };
+    return planeOf(23, 7, depth, l) + planeOf(23, 7, depth, a) + planeOf(23, 7, depth, b);
+}
+
+// 32-bit floats, 0 to 1 with some past either end.
+QByteArray floatPlane(int width, int height, int seed) {
+    Bytes b;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float v = float((x * 7 + y * 13 + seed) % 40) / 36.0f - 0.05f;
+            b.be32(std::bit_cast<quint32>(v));
+        }
+    return b;
+}
+
+// Files ImageMagick does not write but reads, compared with its reading flattened over white.
+class PhotoshopLikeImageMagick : public ::testing::TestWithParam<BuiltCase> {};
+
+TEST_P(PhotoshopLikeImageMagick, ReadsEveryPixel) {
+    if (!haveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QString error;
+    const QImage image = readPhotoshop(GetParam().file, &error);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32) << error.toStdString();
+    EXPECT_TRUE(sameImage(image, readFlattenedWithConvert(GetParam().file, QStringLiteral("PSD")), 1));
+}
+
+// A merged picture left white, as Photoshop leaves it when it keeps none.
+QByteArray whitePlanes(int planes, int depth) {
+    return QByteArray(planes * 6 * 4 * depth / 8, '\xff');
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, PhotoshopLikeImageMagick,
+    ::testing::Values(
+        BuiltCase{"LayersWithoutMergedPicture",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .mode = 3, .resources = versionInfo(false),
+                           .layers = layerSection(layerInfoOf(fourLayers(8, Packing::Raw, 3))),
+                           .image = whitePlanes(3, 8)}), {}},
+        BuiltCase{"LayersRle",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .mode = 3, .resources = versionInfo(false),
+                           .layers = layerSection(layerInfoOf(fourLayers(8, Packing::Rle, 3))),
+                           .image = whitePlanes(3, 8)}), {}},
+        BuiltCase{"LayersZip",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .mode = 3, .resources = versionInfo(false),
+                           .layers = layerSection(layerInfoOf(fourLayers(8, Packing::Zip, 3))),
+                           .image = whitePlanes(3, 8)}), {}},
+        BuiltCase{"LayersZipPredicted",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .mode = 3, .resources = versionInfo(false),
+                           .layers = layerSection(layerInfoOf(fourLayers(8, Packing::ZipPredicted, 3))),
+                           .image = whitePlanes(3, 8)}), {}},
+        BuiltCase{"SixteenBitLayersZipPredicted",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .depth = 16, .mode = 3,
+                           .resources = versionInfo(false),
+                           .layers = Bytes().be32(0).be32(0).raw("8BIMLr16")
+                                         .be32(quint32(layerInfoOf(fourLayers(16, Packing::ZipPredicted, 3)).size()))
+                                         .raw(layerInfoOf(fourLayers(16, Packing::ZipPredicted, 3))).data(),
+                           .image = whitePlanes(3, 16)}), {}},
+        BuiltCase{"GreyLayers",
+                  psdFile({.channels = 1, .width = 6, .height = 4, .mode = 1, .resources = versionInfo(false),
+                           .layers = layerSection(layerInfoOf(fourLayers(8, Packing::Rle, 1))),
+                           .image = whitePlanes(1, 8)}), {}},
+        BuiltCase{"SixteenBitLayersInTaggedBlock",
+                  psdFile({.channels = 3, .width = 6, .height = 4, .depth = 16, .mode = 3,
+                           .resources = versionInfo(false),
+                           .layers = Bytes().be32(0).be32(0).raw("8BIMLr16")
+                                         .be32(quint32(layerInfoOf(fourLayers(16, Packing::Rle, 3)).size()))
+                                         .raw(layerInfoOf(fourLayers(16, Packing::Rle, 3))).data(),
+                           .image = whitePlanes(3, 16)}), {}},
+        BuiltCase{"MattedTransparency",
+                  psdFile({.channels = 4, .width = 23, .height = 7, .mode = 3, .resources = versionInfo(true),
+                           .layers = layerSection(layerInfoOf(
+                               {{.bottom = 7, .right = 23,
+                                 .channels = {{-1, channelOf(mattedPlanes(23, 7).mid(3 * 161), 23, Packing::Raw)},
+                                              {0, channelOf(mattedPlanes(23, 7).first(161), 23, Packing::Raw)},
+                                              {1, channelOf(mattedPlanes(23, 7).mid(161, 161), 23, Packing::Raw)},
+                                              {2, channelOf(mattedPlanes(23, 7).mid(322, 161), 23, Packing::Raw)}}}},
+                               true)),
+                           .image = mattedPlanes(23, 7)}), {}},
+        BuiltCase{"Lab8", psdFile({.channels = 3, .width = 23, .height = 7, .mode = 9, .image = labPlanes(8)}), {}},
+        BuiltCase{"Lab16",
+                  psdFile({.channels = 3, .width = 23, .height = 7, .depth = 16, .mode = 9, .image = labPlanes(16)}), {}},
+        BuiltCase{"MultichannelThree",
+                  psdFile({.channels = 3, .width = 23, .height = 7, .mode = 7, .image = labPlanes(8)}), {}},
+        BuiltCase{"MultichannelFour",
+                  psdFile({.channels = 4, .width = 23, .height = 7, .mode = 7,
+                           .image = labPlanes(8) + planeOf(23, 7, 8, [](int x, int) { return 9 * x; })}), {}},
+        BuiltCase{"Rgb32",
+                  psdFile({.channels = 3, .width = 23, .height = 7, .depth = 32, .mode = 3,
+                           .image = floatPlane(23, 7, 0) + floatPlane(23, 7, 11) + floatPlane(23, 7, 23)}), {}},
+        BuiltCase{"Grey32",
+                  psdFile({.channels = 1, .width = 23, .height = 7, .depth = 32, .mode = 1,
+                           .image = floatPlane(23, 7, 5)}), {}}),
+    caseName<BuiltCase>);
+// clang-format on
+
 TEST(Photoshop, ImageMagickRleFileSurvivesEveryCutAndByteChange) {
     if (!haveConvert())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
@@ -281,6 +555,35 @@ INSTANTIATE_TEST_SUITE_P(
                            .layers = Bytes().be32(2).be16(1).data(),
                            .image = QByteArray("\x10\x20\x30\x40\xff\x00\x80\x40", 8)}),
                   pixels(2, greys)},
+        BuiltCase{"MultichannelOneChannel", psdFile({.mode = 7}), pixels(2, greys)},
+        // Photoshop's merged colours are already matted against white: shown as they stand.
+        BuiltCase{"MattedWithVersionInfo",
+                  psdFile({.channels = 2,
+                           .resources = versionInfo(true),
+                           .layers = Bytes().be32(2).be16(0xffff).data(),
+                           .image = QByteArray("\x10\x20\x30\x40\xff\x00\x80\x40", 8)}),
+                  pixels(2, greys)},
+        // Layers that cannot be read leave the merged picture to show.
+        BuiltCase{"UnreadableLayersWithoutMergedPicture",
+                  psdFile({.resources = versionInfo(false), .layers = Bytes().be32(2).be16(3).data()}),
+                  pixels(2, greys)},
+        // A layer over the edges, at a third of its opacity, the others hidden or empty.
+        BuiltCase{"LayerOpacityAndVisibility",
+                  psdFile({.resources = versionInfo(false),
+                           .layers = layerSection(
+                               layerInfoOf({{.top = -1,
+                                             .left = -1,
+                                             .bottom = 2,
+                                             .right = 2,
+                                             .channels = {{0, Bytes().be16(0).fill(8, 0).u8(0x60).data()}},
+                                             .opacity = 85},
+                                            {.bottom = 2,
+                                             .right = 2,
+                                             .channels = {{0, Bytes().be16(0).fill(4, 0).data()}},
+                                             .flags = 2},
+                                            {}})),
+                           .image = QByteArray(4, '\xff')}),
+                  pixels(2, {0xffaaaaaa, 0xffaaaaaa, 0xffaaaaaa, 0xffcacaca})},
         BuiltCase{"LargeDocumentRle",
                   psdFile({.version = 2,
                            .layers = QByteArray(6, '\0'),
@@ -314,9 +617,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PastPictureCap", [] { return psdFile({.width = 30000, .height = 30000}); }, "too large"},
         HostileCase{"HugeLargeDocument",
                     [] { return psdFile({.version = 2, .width = 300000, .height = 300000}); }, "too large"},
-        HostileCase{"Depth32", [] { return psdFile({.depth = 32}); }, "bit depth"},
+        HostileCase{"Depth32Short", [] { return psdFile({.depth = 32}); }, "truncated"},
         HostileCase{"Depth7", [] { return psdFile({.depth = 7}); }, "bit depth"},
-        HostileCase{"LabMode", [] { return psdFile({.channels = 3, .mode = 9}); }, "colour mode"},
+        HostileCase{"LabWithTwoChannels", [] { return psdFile({.channels = 2, .mode = 9}); },
+                    "colour channels"},
+        HostileCase{"Mode5", [] { return psdFile({.mode = 5}); }, "colour mode"},
         HostileCase{"BitmapAt8Bits", [] { return psdFile({.mode = 0}); }, "header"},
         HostileCase{"GreyAt1Bit", [] { return psdFile({.depth = 1}); }, "header"},
         HostileCase{"RgbWithOneChannel", [] { return psdFile({.mode = 3}); }, "colour channels"},
@@ -373,6 +678,17 @@ TEST(Photoshop, HandBuiltRleFileSurvivesEveryCutAndByteChange) {
                  .compression = 1,
                  .image = packedRows({"\x01\x10\x20", "\xff\x30", "\x01\xff\x40", "\xff\x80"})});
     expectSurvivesDamage(readPhotoshop, transparent);
+    // The layers alone make the picture, so a cut in the merged picture may still read: every byte
+    // change must be handled all the same.
+    for (const Packing packing : {Packing::Rle, Packing::Zip})
+        expectEveryByteChangeHandled(readPhotoshop,
+                                     psdFile({.channels = 3,
+                                              .width = 6,
+                                              .height = 4,
+                                              .mode = 3,
+                                              .resources = versionInfo(false),
+                                              .layers = layerSection(layerInfoOf(fourLayers(8, packing, 3))),
+                                              .image = whitePlanes(3, 8)}));
 }
 
 } // namespace

@@ -144,6 +144,134 @@ INSTANTIATE_TEST_SUITE_P(Variants, TargaWithTransparency,
                                            TransparentCase{"RleBottomLeft", 10, 0x08, {"-compress", "RLE"}}),
                          caseName<TransparentCase>);
 
+// Run-length packets for rows of pixels of pixelBytes each: runs of two or more equal pixels as
+// run packets, the rest as raw packets; no packet crosses a row.
+QByteArray runLength(const QByteArray& raw, int pixelBytes, int rowPixels) {
+    Bytes b;
+    const auto at = [&](int i) { return raw.mid(qsizetype(i) * pixelBytes, pixelBytes); };
+    const int total = int(raw.size()) / pixelBytes;
+    for (int rowStart = 0; rowStart < total; rowStart += rowPixels) {
+        const int rowEnd = rowStart + rowPixels;
+        for (int i = rowStart; i < rowEnd;) {
+            int run = 1;
+            while (i + run < rowEnd && run < 128 && at(i + run) == at(i))
+                ++run;
+            if (run >= 2) {
+                b.u8(0x80 | (run - 1)).raw(at(i));
+                i += run;
+                continue;
+            }
+            int literal = 1;
+            while (i + literal < rowEnd && literal < 128 &&
+                   (i + literal + 1 >= rowEnd || at(i + literal) != at(i + literal + 1)))
+                ++literal;
+            b.u8(literal - 1).raw(raw.mid(qsizetype(i) * pixelBytes, qsizetype(literal) * pixelBytes));
+            i += literal;
+        }
+    }
+    return b;
+}
+
+// Grey and alpha pixels, two bytes each, rows in stored order (first row first).
+QByteArray greyAndAlphaPixels(int width, int height) {
+    const QImage image = withTransparency(greyImage(width, height));
+    QByteArray out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            out.append(char(qRed(c))).append(char(qAlpha(c)));
+        }
+    return out;
+}
+
+// One-bit rows, eight pixels a byte, padded to whole bytes.
+QByteArray oneBitPixels(int width, int height) {
+    const QImage image = blackAndWhiteImage(width, height);
+    QByteArray out;
+    for (int y = 0; y < height; ++y) {
+        QByteArray row((width + 7) / 8, '\0');
+        for (int x = 0; x < width; ++x)
+            if (qRed(image.pixel(x, y)))
+                row[x / 8] = char(uchar(row[x / 8]) | (0x80 >> (x % 8)));
+        out.append(row);
+    }
+    return out;
+}
+
+// Variants that neither ImageMagick nor GraphicsMagick reads, compared with Pillow's reading
+// flattened over white.
+class TargaLikePillow : public ::testing::TestWithParam<BuiltCase> {};
+
+TEST_P(TargaLikePillow, ReadsEveryPixel) {
+    if (!havePillow())
+        GTEST_SKIP() << "Pillow is not installed";
+    QString error;
+    const QImage image = readTarga(GetParam().file, &error);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32) << error.toStdString();
+    EXPECT_TRUE(sameImage(image, readFlattenedWithPillow(GetParam().file), 1));
+}
+
+const QByteArray kGreyAndAlpha = greyAndAlphaPixels(23, 7);
+
+INSTANTIATE_TEST_SUITE_P(Variants, TargaLikePillow,
+                         ::testing::Values(BuiltCase{"GreyAndAlphaBottomLeft",
+                                                     tgaFile({.imageType = 3,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 16,
+                                                              .descriptor = 0x08,
+                                                              .pixels = kGreyAndAlpha}),
+                                                     {}},
+                                           BuiltCase{"GreyAndAlphaTopLeft",
+                                                     tgaFile({.imageType = 3,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 16,
+                                                              .descriptor = 0x28,
+                                                              .pixels = kGreyAndAlpha}),
+                                                     {}},
+                                           BuiltCase{"GreyAndAlphaWithoutAlphaBits",
+                                                     tgaFile({.imageType = 3,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 16,
+                                                              .descriptor = 0x20,
+                                                              .pixels = kGreyAndAlpha}),
+                                                     {}},
+                                           BuiltCase{"GreyAndAlphaRleBottomLeft",
+                                                     tgaFile({.imageType = 11,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 16,
+                                                              .descriptor = 0x08,
+                                                              .pixels = runLength(kGreyAndAlpha, 2, 23)}),
+                                                     {}},
+                                           BuiltCase{"GreyAndAlphaRleTopLeft",
+                                                     tgaFile({.imageType = 11,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 16,
+                                                              .descriptor = 0x28,
+                                                              .pixels = runLength(kGreyAndAlpha, 2, 23)}),
+                                                     {}},
+                                           BuiltCase{"OneBitBottomLeft",
+                                                     tgaFile({.imageType = 3,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 1,
+                                                              .descriptor = 0x00,
+                                                              .pixels = oneBitPixels(23, 7)}),
+                                                     {}},
+                                           BuiltCase{"OneBitTopLeft",
+                                                     tgaFile({.imageType = 3,
+                                                              .width = 23,
+                                                              .height = 7,
+                                                              .bits = 1,
+                                                              .descriptor = 0x20,
+                                                              .pixels = oneBitPixels(23, 7)}),
+                                                     {}}),
+                         caseName<BuiltCase>);
+
 TEST(Targa, ImageMagickRleFileSurvivesEveryCutAndByteChange) {
     if (!haveConvert())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
@@ -201,12 +329,38 @@ INSTANTIATE_TEST_SUITE_P(
             tgaFile(
                 {.imageType = 11, .width = 3, .bits = 8, .pixels = QByteArray("\x01\x10\x20\x83\x30", 5)}),
             pixels(3, {0xff101010, 0xff202020, 0xff303030, 0xff303030, 0xff303030, 0xff303030})},
+        // Grey levels over the alphas 0, 128, 255 and 1, flattened over white.
         BuiltCase{"GreyWithAlpha",
                   tgaFile({.imageType = 3,
                            .bits = 16,
                            .descriptor = 0x28,
                            .pixels = QByteArray("\x10\x00\x20\x80\x30\xff\x40\x01", 8)}),
+                  pixels(2, {0xffffffff, 0xff8f8f8f, 0xff303030, 0xfffefefe})},
+        BuiltCase{"GreyWithAlphaExtensionSaysNoAlpha",
+                  tgaFile({.imageType = 3,
+                           .bits = 16,
+                           .descriptor = 0x28,
+                           .pixels = QByteArray("\x10\x00\x20\x80\x30\xff\x40\x01", 8),
+                           .tail = extension(8, 0)}),
                   pixels(2, {0xff101010, 0xff202020, 0xff303030, 0xff404040})},
+        // A run of five pixels in a picture of four: the picture is kept, the fifth dropped.
+        BuiltCase{"RleRunPastTheEnd",
+                  tgaFile({.imageType = 11, .bits = 8, .pixels = QByteArray("\x84\x10", 2)}),
+                  pixels(2, {0xff101010, 0xff101010, 0xff101010, 0xff101010})},
+        BuiltCase{"RleLiteralPastTheEnd",
+                  tgaFile({.imageType = 11, .bits = 8, .pixels = QByteArray("\x81\x10\x02\x20\x30\x40", 6)}),
+                  pixels(2, {0xff101010, 0xff101010, 0xff202020, 0xff303030})},
+        // One-bit rows packed a byte at a time: 1 white, 0 black; 10 pixels take two bytes.
+        BuiltCase{
+            "OneBitRleBytes",
+            tgaFile({.imageType = 11,
+                     .width = 10,
+                     .bits = 1,
+                     .descriptor = 0x20,
+                     .pixels = QByteArray("\x01\xa5\x40\x81\xff", 5)}),
+            pixels(10, {0xffffffff, 0xff000000, 0xffffffff, 0xff000000, 0xff000000, 0xffffffff, 0xff000000,
+                        0xffffffff, 0xff000000, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
+                        0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff})},
         // The map starts at index 2; index 0 lies before it and shows black.
         BuiltCase{"MapWithFirstIndex",
                   tgaFile({.mapType = 1,
@@ -318,9 +472,11 @@ INSTANTIATE_TEST_SUITE_P(
                             {.imageType = 10, .pixels = QByteArray("\x82\x10\x20\x30\x80\x40\x50", 7)});
                     },
                     "truncated"},
-        HostileCase{"RleOverrun",
-                    [] { return tgaFile({.imageType = 11, .bits = 8, .pixels = QByteArray("\x84\x10", 2)}); },
-                    "runs past"}),
+        HostileCase{
+            "OneBitRawShort",
+            [] { return tgaFile({.imageType = 3, .width = 9, .bits = 1, .pixels = QByteArray(3, '\0')}); },
+            "truncated"},
+        HostileCase{"OneBitColour", [] { return tgaFile({.bits = 1}); }, "pixel depth"}),
     caseName<HostileCase>);
 
 TEST(Targa, HandBuiltFilesSurviveEveryCutAndByteChange) {
@@ -334,7 +490,15 @@ TEST(Targa, HandBuiltFilesSurviveEveryCutAndByteChange) {
                                           .map = QByteArray("\x00\x7c\xe0\x03", 4),
                                           .pixels = QByteArray("\x01\x01\x02\x83\x01", 5)});
     const QByteArray withAlpha = tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas});
-    for (const QByteArray& file : {mappedRle, tgaFile({}), withAlpha})
+    const QByteArray greyAndAlphaRle =
+        tgaFile({.imageType = 11,
+                 .width = 3,
+                 .bits = 16,
+                 .descriptor = 0x08,
+                 .pixels = QByteArray("\x81\x10\x80\x03\x20\xff\x30\x00\x40\x40\x50\x01", 12)});
+    const QByteArray oneBit =
+        tgaFile({.imageType = 3, .width = 10, .bits = 1, .pixels = QByteArray("\xa5\x40\xff\xc0", 4)});
+    for (const QByteArray& file : {mappedRle, tgaFile({}), withAlpha, greyAndAlphaRle, oneBit})
         expectSurvivesDamage(readTarga, file);
 }
 
