@@ -75,6 +75,14 @@ Decoded decode(const QByteArray& bytes) {
     if (bytes.size() - kHeaderBytes < qint64(size))
         return result;
     QDataStream body(bytes.mid(kHeaderBytes, size));
+    // Qt makes room for as many paths as the count claims: each takes four bytes at least.
+    quint32 count = 0;
+    body >> count;
+    if (body.status() != QDataStream::Ok || count > (size - 4) / 4) {
+        result.broken = true;
+        return result;
+    }
+    body.device()->seek(0);
     QStringList paths;
     body >> paths;
     if (body.status() != QDataStream::Ok || !body.atEnd()) {

@@ -209,7 +209,9 @@ TEST_F(HandOverTest, ForeignMessagesOpenNothing) {
     ASSERT_TRUE(server.listen());
     const QByteArray messages[] = {
         QByteArray("GET / HTTP/1.0\r\n\r\n"),
-        QByteArray("TSVR\xff\xff\xff\xff", 8), // our start, claiming a huge body
+        QByteArray("TSV2\xff\xff\xff\xff", 8),            // our start, claiming a huge body
+        QByteArray("TSV2\0\0\0\x04\xff\xff\xff\xff", 12), // ... or countless paths
+        QByteArray("TSV2\0\0\0\x02\0\0", 10),             // ... or a count cut short
     };
     for (const QByteArray& message : messages) {
         auto answer = std::async(std::launch::async, [&] {
