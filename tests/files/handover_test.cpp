@@ -248,6 +248,7 @@ enum ChildOutcome {
 struct Sender {
     uid_t user = ::getuid();
     int takingWaitMs = 10000; // how long it waits for "taking them"
+    int toldFd = -1;          // when set, gets a byte once "taking them" came
     int holdFd = -1;          // when set, "go" waits for a byte (or the end) of this pipe
 };
 
@@ -310,6 +311,8 @@ pid_t startSender(const QString& serverName, const QStringList& paths, const Sen
     }
     if (taking != 'T')
         ::_exit(taking == 0 ? kDropped : kOther);
+    if (how.toldFd >= 0 && ::write(how.toldFd, "t", 1) != 1)
+        ::_exit(kOther);
     if (how.holdFd >= 0)
         byteWithin(how.holdFd, -1);
     if (::send(socket, "G", 1, MSG_NOSIGNAL) != 1)
@@ -415,20 +418,27 @@ TEST_F(HandOverTest, FilesOfAStartThatGaveUpAreNeverOpened) {
         files::HandOverServer server(nullptr, times);
         ASSERT_TRUE(server.listen());
         int hold[2] = {-1, -1};
+        int told[2] = {-1, -1};
         ASSERT_EQ(::pipe(hold), 0);
+        ASSERT_EQ(::pipe(told), 0);
         Sender how;
         how.takingWaitMs = c.busy ? 100 : 10000;
+        how.toldFd = told[1];
         how.holdFd = c.stall ? hold[0] : -1;
         const pid_t child = startSender(files::handOverServerName(), {path("one.png")}, how);
         if (c.stall) {
-            serveFor(300); // "taking them", then no "go" in time
+            QElapsedTimer waiting;
+            waiting.start();
+            while (byteWithin(told[0], 0) != 't' && waiting.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            serveFor(300); // "taking them" was said; no "go" comes in time
             ASSERT_EQ(::write(hold[1], "g", 1), 1);
         }
         EXPECT_EQ(outcomeOf(child, !c.busy), c.outcome);
         serveFor(300); // the program catches up with what came meanwhile
         EXPECT_EQ(documents().size(), c.documents);
-        ::close(hold[0]);
-        ::close(hold[1]);
+        for (const int fd : {hold[0], hold[1], told[0], told[1]})
+            ::close(fd);
     }
 }
 
