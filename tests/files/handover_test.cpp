@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -242,6 +243,7 @@ enum ChildOutcome {
     kGaveUp = 5,   // no "taking them" in the time the start waits
     kRefused = 6,  // "taking them", then "refused" after "go"
     kNoAnswer = 7, // nothing after "go"
+    kNotSent = 8,  // the paths could not be sent
 };
 
 // How a start in a child process behaves, speaking the hand-over's form by hand.
@@ -303,7 +305,7 @@ pid_t startSender(const QString& serverName, const QStringList& paths, const Sen
     if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         ::_exit(kNoConnection);
     if (::send(socket, message.constData(), size_t(message.size()), MSG_NOSIGNAL) != message.size())
-        ::_exit(kDropped);
+        ::_exit(kNotSent);
     const int taking = byteWithin(socket, how.takingWaitMs);
     if (taking < 0) {
         ::close(socket); // gives up, as a start does
@@ -327,23 +329,27 @@ int outcomeOf(pid_t child, bool serve = true) {
     if (child < 0)
         return kOther;
     int status = 0;
-    if (!serve) {
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : kOther;
-    }
-    QElapsedTimer timer;
-    timer.start();
     pid_t done = 0;
-    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && timer.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (done == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return kOther;
+    const auto reap = [&](int options) {
+        while ((done = ::waitpid(child, &status, options)) < 0 && errno == EINTR) {
+        }
+    };
+    if (!serve) {
+        reap(0);
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        while ((reap(WNOHANG), done == 0) && timer.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            reap(0);
+            return kOther;
+        }
+        for (int i = 0; i < 3; ++i) // the opening that the answer set going
+            QCoreApplication::processEvents();
     }
-    for (int i = 0; i < 3; ++i) // the opening that the answer set going
-        QCoreApplication::processEvents();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : kOther;
+    return done == child && WIFEXITED(status) ? WEXITSTATUS(status) : kOther;
 }
 
 // Runs the event loop for a while: what the program does with a conversation it has caught up on.
