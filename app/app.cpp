@@ -101,6 +101,16 @@ void App::eventOpen() {
 
 void App::eventActivate() {
     senseDocumentKeys();
+    newDocumentWhenNoneIsOpen();
+}
+
+void App::eventReopen() {
+    // Started again: what start-up does, then the program comes forward.
+    newDocumentWhenNoneIsOpen();
+    platform::Application::eventReopen();
+}
+
+void App::newDocumentWhenNoneIsOpen() {
     // A document made behind a modal dialog would take the number the dialog is proposing.
     if (startUpFailed_ || startingUp_ || anyModalShowing())
         return;

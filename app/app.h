@@ -41,10 +41,14 @@ protected:
     void eventDeactivate() override;                      // app/
     void eventEnableMenuItems() override;                 // app/
     void eventOpenDocument(const QString& path) override; // app/fileevents.cpp
+    void eventReopen() override;                          // app/
 
 private:
     // The keys held may change with the application's activation: every document senses them.
     void senseDocumentKeys();
+    // A blank document of the preferred size when the preference asks for one and no document
+    // window is open.
+    void newDocumentWhenNoneIsOpen();
 
     bool startUpFailed_ = false;
     bool preferencesLoaded_ = false; // only loaded preferences are written back at quit

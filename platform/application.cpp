@@ -237,4 +237,20 @@ void Application::raiseEnableMenuItems() {
     guarded("Application.EnableMenuItems", [this] { eventEnableMenuItems(); });
 }
 
+void Application::raiseReopen() {
+    guarded("Application.Reopen", [this] { eventReopen(); });
+}
+
+void Application::eventReopen() {
+    if (Window* front = Window::front()) {
+        front->show();
+        return;
+    }
+    updateMenuBarWindow();
+    if (menuBarWindow_ && menuBarWindow_->isVisible()) {
+        menuBarWindow_->raise();
+        menuBarWindow_->activateWindow();
+    }
+}
+
 } // namespace platform

@@ -25,6 +25,9 @@ class MenuBarWindow;
 //                      activation after none had it), also the first time
 //   eventDeactivate    when no window of the application is active any more
 //   eventEnableMenuItems  in every enabling pass, before the front window's event
+//   eventReopen        when the program is started again while it runs (after the files of that
+//                      start, if any, came as eventOpenDocument); by default brings the front
+//                      window, or the stand-in menu bar, forward
 //   eventClose         once, when the application quits
 //
 // Constructing it installs the application-wide key state and menu shortcut filters and plugs
@@ -86,6 +89,7 @@ public:
     void raiseOpen();
     void raiseOpenDocument(const QString& path);
     void raiseEnableMenuItems();
+    void raiseReopen();
 
 protected:
     virtual void eventOpen() {}
@@ -94,6 +98,7 @@ protected:
     virtual void eventDeactivate() {}
     virtual void eventEnableMenuItems() {}
     virtual void eventOpenDocument(const QString& path) { (void)path; }
+    virtual void eventReopen();
 
 private:
     void scheduleMenuBarWindowUpdate();
