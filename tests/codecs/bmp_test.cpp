@@ -21,8 +21,9 @@ namespace {
 constexpr int kWidth = 7; // odd, so rows are padded
 constexpr int kHeight = 5;
 
-// Which reader the variant is held against: one that gets it right.
-enum class Reference { ImageMagick, Pillow };
+// Which reader the variant is held against: one that gets it right, or, where none reads it (or
+// each reads it wrong), the picture computed here from what the file stores.
+enum class Reference { ImageMagick, Pillow, Built };
 
 struct BmpVariant {
     const char* name;
@@ -74,6 +75,33 @@ quint32 stored(const BmpVariant& v, int x, int y) {
         pixel |= quint32((quint64(values[i]) * max + 127) / 255) << shift;
     }
     return pixel;
+}
+
+// The picture the variant stores: channels scaled from their bit widths to 8 bits, alpha
+// composited over white.
+QImage expectedOf(const BmpVariant& v) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const auto masks = masksOf(v);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const quint32 p = stored(v, x, y);
+            if (v.bits <= 8) {
+                image.setPixel(x, y, paletteColor(int(p)));
+                continue;
+            }
+            int values[4] = {0, 0, 0, 255};
+            for (int i = 0; i < 4; ++i) {
+                if (!masks[size_t(i)])
+                    continue;
+                const int shift = std::countr_zero(masks[size_t(i)]);
+                const quint64 max = masks[size_t(i)] >> shift;
+                values[i] = int((((p & masks[size_t(i)]) >> shift) * 255 + max / 2) / max);
+            }
+            const int a = values[3];
+            const auto over = [a](int c) { return (c * a + (255 - a) * 255 + 127) / 255; };
+            image.setPixel(x, y, qRgb(over(values[0]), over(values[1]), over(values[2])));
+        }
+    return image;
 }
 
 // The file of a variant, written here byte by byte: no writer at hand makes most of them.
@@ -177,6 +205,8 @@ TEST_P(BmpVariants, MatchAnIndependentReader) {
         EXPECT_TRUE(sameImage(image, readFlattened(Magick::Image, file, QStringLiteral("BMP")), 1));
     } else if (v.reference == Reference::Pillow && havePillow()) {
         EXPECT_TRUE(sameImage(image, readWithPillow(file), 1));
+    } else if (v.reference == Reference::Built) {
+        EXPECT_TRUE(sameImage(image, expectedOf(v), 1));
     }
     // Opening the file reads it the same way.
     const platform::PicturePtr picture = platform::decodePicture(file);
@@ -197,10 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         BmpVariant{"Os2Core4", 12, 4},
         BmpVariant{"Os2Core8ShortPalette", 12, 8, 0, {}, 20, false, Reference::Pillow},
         BmpVariant{"Os2Core24", 12, 24},
-        BmpVariant{"Os2Header64Bits4", 64, 4, 0, {}, 16},
-        BmpVariant{"Os2Header16Bits8", 16, 8},
+        BmpVariant{"Os2Header64Bits4", 64, 4, 0, {}, 16, false, Reference::Pillow},
+        BmpVariant{"Os2Header16Bits8", 16, 8, 0, {}, 0, false, Reference::Built},
         BmpVariant{"Info1", 40, 1},
-        BmpVariant{"Info2", 40, 2},
+        BmpVariant{"Info2", 40, 2, 0, {}, 0, false, Reference::Built},
         BmpVariant{"Info4ShortPalette", 40, 4, 0, {}, 5},
         BmpVariant{"Info8", 40, 8},
         BmpVariant{"Info16", 40, 16},
@@ -209,11 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
         BmpVariant{"Info32", 40, 32},
         BmpVariant{"BitFields16Masks565", 40, 16, 3, k565},
         BmpVariant{"BitFields32Masks111110", 40, 32, 3, k111110},
-        BmpVariant{"AlphaBitFields32", 40, 32, 6, kArgb},
-        BmpVariant{"Header52Masks565", 52, 16, 3, k565},
-        BmpVariant{"Header56Masks565", 56, 16, 3, k565},
-        BmpVariant{"Header56Masks4444", 56, 16, 3, k4444},
-        BmpVariant{"Header56Alpha32", 56, 32, 3, kArgb},
+        // ImageMagick refuses these, or reads the fields of a longer header past a 52- or 56-byte
+        // one; Pillow and GraphicsMagick refuse them.
+        BmpVariant{"AlphaBitFields32", 40, 32, 6, kArgb, 0, false, Reference::Built},
+        BmpVariant{"Header52Masks565", 52, 16, 3, k565, 0, false, Reference::Built},
+        BmpVariant{"Header56Masks565", 56, 16, 3, k565, 0, false, Reference::Built},
+        BmpVariant{"Header56Masks4444", 56, 16, 3, k4444, 0, false, Reference::Built},
+        BmpVariant{"Header56Alpha32", 56, 32, 3, kArgb, 0, false, Reference::Built},
         BmpVariant{"Header108Alpha32", 108, 32, 3, kArgb},
         BmpVariant{"Header124Bits24", 124, 24}),
     caseName<BmpVariant>);
@@ -252,9 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
                                           "\x01\x02\x00\x01",
                                           18)),
                   pixels(5, {W, W, G, W, W, W, W, W, W, W, R, R, G, B, K})},
-        // A run of 3 taking turns; a move up; two stored one by one (padded); the picture's end.
+        // A run of 3 taking turns; a move up; three stored one by one, the last past the row; the
+        // picture's end.
         BuiltCase{"RunLength4Moves",
-                  runLengthBmp(4, 5, 3, QByteArray("\x03\x12\x00\x02\x00\x01\x00\x02\x30\x00\x00\x01", 12)),
+                  runLengthBmp(4, 5, 3, QByteArray("\x03\x12\x00\x02\x00\x01\x00\x03\x30\x20\x00\x01", 12)),
                   pixels(5, {W, W, W, W, W, W, W, W, B, K, R, G, R, W, W})},
         // A file cut off inside the pixels: the rows it lacks are white.
         BuiltCase{"CutOff24", bmpOf(BmpVariant{"", 40, 24, 0, {}, 0, true}).first(14 + 40 + 2 * 24 + 5),
@@ -275,8 +308,9 @@ TEST_P(BmpRefused, WithAReason) {
     expectRefuses(readBmp, GetParam());
 }
 
-QByteArray withBytes(QByteArray file, qsizetype at, QByteArrayView bytes) {
-    file.replace(at, bytes.size(), bytes.toByteArray());
+QByteArray withBytes(QByteArray file, qsizetype at, std::initializer_list<int> bytes) {
+    for (const int byte : bytes)
+        file[at++] = char(byte);
     return file;
 }
 
@@ -289,17 +323,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BmpRefused,
     ::testing::Values(
         HostileCase{"NotBmp", [] { return QByteArray("GIF89a not a BMP"); }, "not a BMP"},
-        HostileCase{"UnknownHeaderSize", [] { return withBytes(sampleFile(), 14, "\x50\0\0\0"); },
+        HostileCase{"UnknownHeaderSize",
+                    [] {
+                        return withBytes(sampleFile(), 14, {0x50, 0x00, 0x00, 0x00});
+                    },
                     "not a BMP"},
         HostileCase{"CutInsideHeader", [] { return sampleFile().first(30); }, "truncated"},
         HostileCase{"NoPixels", [] { return sampleFile().first(14 + 40 + 1024); }, "no pixels"},
-        HostileCase{"PixelsPastTheEnd", [] { return withBytes(sampleFile(), 10, "\0\0\0\x10"); },
+        HostileCase{"PixelsPastTheEnd",
+                    [] {
+                        return withBytes(sampleFile(), 10, {0x00, 0x00, 0x00, 0x10});
+                    },
                     "no pixels"},
-        HostileCase{"ZeroWidth", [] { return withBytes(sampleFile(), 18, "\0\0\0\0"); }, "broken"},
-        HostileCase{"PastThePixelCap", [] { return withBytes(sampleFile(), 18, "\x30\x75\0\0\x30\x75\0\0"); },
+        HostileCase{"ZeroWidth",
+                    [] {
+                        return withBytes(sampleFile(), 18, {0x00, 0x00, 0x00, 0x00});
+                    },
+                    "broken"},
+        HostileCase{"PastThePixelCap",
+                    [] {
+                        return withBytes(sampleFile(), 18, {0x30, 0x75, 0x00, 0x00, 0x30, 0x75, 0x00, 0x00});
+                    },
                     "too large"},
-        HostileCase{"UnknownDepth", [] { return withBytes(sampleFile(), 28, "\x07\0"); }, "depth"},
-        HostileCase{"JpegInside", [] { return withBytes(sampleFile(), 30, "\x04\0\0\0"); }, "JPEG"},
+        HostileCase{"UnknownDepth",
+                    [] {
+                        return withBytes(sampleFile(), 28, {0x07, 0x00});
+                    },
+                    "depth"},
+        HostileCase{"JpegInside",
+                    [] {
+                        return withBytes(sampleFile(), 30, {0x04, 0x00, 0x00, 0x00});
+                    },
+                    "JPEG"},
         HostileCase{"Os2Huffman",
                     [] {
                         return bmpOf(BmpVariant{"", 64, 1, 3});
@@ -312,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Bmp, DamagedFilesAreReadSafely) {
     for (const QByteArray& file :
          {sampleFile(), bmpOf(BmpVariant{"", 56, 16, 3, k4444}), bmpOf(BmpVariant{"", 12, 4}),
-          runLengthBmp(4, 5, 3, QByteArray("\x03\x12\x00\x02\x00\x01\x00\x02\x30\x00\x00\x01", 12))}) {
+          runLengthBmp(4, 5, 3, QByteArray("\x03\x12\x00\x02\x00\x01\x00\x03\x30\x20\x00\x01", 12))}) {
         for (qsizetype length = 0; length < file.size(); ++length) {
             QString error;
             EXPECT_TRUE(

@@ -272,7 +272,7 @@ TEST(Png, ReadsPastDamageOthersReadPast) {
     const QByteArray file = sampleFile().first(33) + withBadText + sampleFile().mid(33);
     EXPECT_TRUE(sameImage(readPng(file), readPng(sampleFile())));
 
-    // Three rows stored whole, then a block of a kind deflate does not have.
+    // Three rows stored whole, then (in a chunk of its own) a block of a kind deflate does not have.
     constexpr int kRows = 3, kRowBytes = 1 + 3 * kWidth;
     QByteArray rows;
     QImage expected(kWidth, kHeight, QImage::Format_RGB32);
@@ -286,9 +286,9 @@ TEST(Png, ReadsPastDamageOthersReadPast) {
         }
     }
     const int length = kRows * kRowBytes;
-    const QByteArray stream =
-        Bytes().u8(0x78).u8(0x01).u8(0).le16(length).le16(~length).raw(rows).u8(0x07).data();
-    const QByteArray broken = pngWithSize(kWidth, kHeight) + chunk("IDAT", stream) + sampleFile().last(12);
+    const QByteArray stream = Bytes().u8(0x78).u8(0x01).u8(0).le16(length).le16(~length).raw(rows).data();
+    const QByteArray broken = pngWithSize(kWidth, kHeight) + chunk("IDAT", stream) +
+                              chunk("IDAT", QByteArray(1, '\x07')) + sampleFile().last(12);
     QString error;
     EXPECT_TRUE(sameImage(readPng(broken, &error), expected)) << error.toStdString();
 }
