@@ -162,6 +162,8 @@ std::vector<QRgb> readPalette(QByteArrayView data, const Header& h, qint64 pixel
     const qint64 room = std::min<qint64>(pixelsAt, data.size()) - h.paletteStart;
     count = std::clamp<qint64>(std::min(count, room / h.paletteEntryBytes), 0, full);
     std::vector<QRgb> palette(size_t(full), 0xff000000u);
+    if (count == 0)
+        return palette;
     const auto* p = reinterpret_cast<const uchar*>(data.data()) + h.paletteStart;
     for (qint64 i = 0; i < count; ++i, p += h.paletteEntryBytes)
         palette[size_t(i)] = qRgb(p[2], p[1], p[0]);
