@@ -12,6 +12,8 @@ namespace codecs {
 QImage readPhotoshop(QByteArrayView data, QString* error = nullptr);
 QImage readTarga(QByteArrayView data, QString* error = nullptr);
 QImage readQuickTimeImage(QByteArrayView data, QString* error = nullptr);
+bool hasBmpSignature(QByteArrayView data);
+QImage readBmp(QByteArrayView data, QString* error = nullptr);
 
 // Readers on the formats' own libraries (libpng, libtiff), preferred to Qt's for the files whose
 // signature they know; opaque QImage::Format_RGB32 images, transparency flattened over white.

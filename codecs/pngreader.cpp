@@ -1,7 +1,8 @@
 // PNG reader on libpng: every bit depth and colour type, transparency of every kind (alpha channels
 // and tRNS) flattened over white, Adam7 interlacing. Samples are kept as stored (no gamma conversion);
-// 16-bit samples are scaled to 8 bits by rounding (v / 257). A file that is cut off or broken is
-// refused.
+// 16-bit samples are scaled to 8 bits by rounding (v / 257). A file that is cut off, or broken
+// before its first row, is refused; one whose compressed pixels break part way shows the rows read
+// before, the rest white. Ancillary chunks with a wrong checksum are skipped.
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
@@ -24,8 +25,13 @@ struct Session {
     const uchar* data = nullptr;
     size_t size = 0;
     size_t pos = 0;
+    png_uint_32 rowsRead = 0; // rows (of every pass) decoded so far
     char message[160] = {};
 };
+
+void onRow(png_structp png, png_uint_32, int) {
+    ++static_cast<Session*>(png_get_io_ptr(png))->rowsRead;
+}
 
 void readData(png_structp png, png_bytep out, size_t length) {
     auto* s = static_cast<Session*>(png_get_io_ptr(png));
@@ -50,8 +56,12 @@ public:
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, session, onError, onWarning);
         if (png_)
             info_ = png_create_info_struct(png_);
-        if (info_)
+        if (info_) {
             png_set_read_fn(png_, session, readData);
+            png_set_read_status_fn(png_, onRow);
+            // A damaged ancillary chunk only loses what it says; a critical one is a broken file.
+            png_set_crc_action(png_, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+        }
     }
     ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     PngReader(const PngReader&) = delete;
@@ -115,7 +125,8 @@ bool readHeader(const PngReader& reader, Layout* layout) {
     return true;
 }
 
-// Decodes every row into place and reads to the end of the file, so that a cut-off file fails.
+// Decodes every row into place and reads to the end of the file. False on a fault; the rows decoded
+// before it are in place.
 bool readRows(const PngReader& reader, const Layout& layout, png_bytep* rows) {
     png_structp png = reader.png();
     if (setjmp(png_jmpbuf(png)))
@@ -180,7 +191,9 @@ QImage readPng(QByteArrayView data, QString* error) {
     std::vector<png_bytep> rows(layout.height);
     for (png_uint_32 y = 0; y < layout.height; ++y)
         rows[y] = image.scanLine(int(y));
-    if (!readRows(reader, layout, rows.data()))
+    // Rows the data breaks off before stay white, as in other cut-off files; a fault past the last
+    // row loses nothing.
+    if (!readRows(reader, layout, rows.data()) && session.rowsRead == 0)
         return failure(error, session);
     if (layout.alpha)
         flattenOverWhite(image);

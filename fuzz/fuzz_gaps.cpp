@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to picture decoding through Qt's readers, which makes white the pixels a
-// cut-off BMP, GIF or JPEG lacks: the searches for them read whatever those readers accept, and the
-// whitening writes where they say.
-#include "platform/bmprows.h"
+// Feeds arbitrary bytes to picture decoding as a file is opened (our own readers, and Qt's, which
+// makes white the pixels a cut-off GIF or JPEG lacks and a GIF's first picture does not cover): the
+// searches for them read whatever those readers accept, and the whitening writes where they say.
+#include "codecs/registration.h"
 #include "platform/gifrows.h"
 #include "platform/jpegrows.h"
 #include "platform/picturedecoding.h"
@@ -10,12 +10,11 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (platform::initialisePictureSupport(), true);
+    static const bool ready = (codecs::registerDecoders(), true);
     (void)ready;
     const QByteArrayView bytes(data, qsizetype(size));
     for (const platform::MissingPixels& missing :
-         {platform::bmpRowsMissing(bytes), platform::gifPixelsMissing(bytes),
-          platform::jpegRowsMissing(bytes)}) {
+         {platform::gifPixelsMissing(bytes), platform::jpegRowsMissing(bytes)}) {
         if (missing.present < 0)
             __builtin_trap();
     }

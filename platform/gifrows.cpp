@@ -91,7 +91,7 @@ qint64 countDecodedPixels(GifCursor& cursor, int minimumCodeSize, qint64 wanted)
 
 } // namespace
 
-MissingPixels gifPixelsMissing(QByteArrayView data) {
+std::optional<GifFrame> gifFirstFrame(QByteArrayView data) {
     if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a"))
         return {};
     GifCursor cursor(data);
@@ -119,11 +119,18 @@ MissingPixels gifPixelsMissing(QByteArrayView data) {
         const RowOrder order = (flags & 0x40) ? RowOrder::Interlaced : RowOrder::TopDown;
         const int minimumCodeSize = cursor.byte();
         if (minimumCodeSize < 0) // cut off before its first code
-            return {area, 0, order};
+            return GifFrame{area, 0, order};
         if (minimumCodeSize < 1 || minimumCodeSize > 11)
             return {};
-        return {area, countDecodedPixels(cursor, minimumCodeSize, qint64(width) * height), order};
+        return GifFrame{area, countDecodedPixels(cursor, minimumCodeSize, qint64(width) * height), order};
     }
+}
+
+MissingPixels gifPixelsMissing(QByteArrayView data) {
+    const std::optional<GifFrame> frame = gifFirstFrame(data);
+    if (!frame)
+        return {};
+    return {frame->area, frame->present, frame->order};
 }
 
 } // namespace platform

@@ -31,14 +31,43 @@ int storedRow(RowOrder order, int index, int height) {
     return height; // past the area
 }
 
+// The image in a format of 32 bits a pixel that whitening can write into.
+QImage inThirtyTwoBits(QImage image) {
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        return image;
+    return convertedImageBuffer(image,
+                                image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+void whiten(QImage& image, int y, int left, int right) {
+    if (left <= right)
+        std::memset(image.scanLine(y) + size_t(left) * 4, 0xff, size_t(right - left + 1) * 4);
+}
+
 } // namespace
+
+QImage withWhiteOutside(QImage image, const QRect& shown) {
+    if (image.isNull() || shown.contains(image.rect()))
+        return image;
+    image = inThirtyTwoBits(std::move(image));
+    if (image.isNull())
+        return image;
+    const QRect inside = shown & image.rect();
+    for (int y = 0; y < image.height(); ++y) {
+        if (inside.isEmpty() || y < inside.top() || y > inside.bottom()) {
+            whiten(image, y, 0, image.width() - 1);
+        } else {
+            whiten(image, y, 0, inside.left() - 1);
+            whiten(image, y, inside.right() + 1, image.width() - 1);
+        }
+    }
+    return image;
+}
 
 QImage withMissingPixelsWhite(QImage image, const MissingPixels& missing) {
     if (image.isNull() || !missing.any())
         return image;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image = convertedImageBuffer(image,
-                                     image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image = inThirtyTwoBits(std::move(image));
     if (image.isNull())
         return image;
     const QRect& area = missing.area;
@@ -51,8 +80,7 @@ QImage withMissingPixelsWhite(QImage image, const MissingPixels& missing) {
             continue;
         const int from = std::max(index == present / width ? area.left() + int(present % width) : area.left(),
                                   visible.left());
-        if (from <= visible.right())
-            std::memset(image.scanLine(y) + size_t(from) * 4, 0xff, size_t(visible.right() - from + 1) * 4);
+        whiten(image, y, from, visible.right());
     }
     return image;
 }

@@ -28,4 +28,8 @@ struct MissingPixels {
 // format); as it was when nothing is missing.
 QImage withMissingPixelsWhite(QImage image, const MissingPixels& missing);
 
+// The image with every pixel outside shown opaque white, in 32 bits a pixel (converted when it had
+// another format); as it was when shown covers it.
+QImage withWhiteOutside(QImage image, const QRect& shown);
+
 } // namespace platform

@@ -29,10 +29,11 @@ std::vector<PreferredDecoder>& preferredDecoders() {
     return registered;
 }
 
-// Only the formats the program declares are left to Qt: its other readers (WBMP, TGA, ICO ...)
-// recognise too much, and a broken file must not turn into a picture of noise.
+// Only the formats the program declares and reads with nothing of its own are left to Qt: its
+// other readers (WBMP, TGA, ICO ...) recognise too much, and a broken file must not turn into a
+// picture of noise. BMP is read by our own reader alone.
 bool isQtFormat(const QByteArray& format) {
-    static const QByteArray accepted[] = {"png", "jpeg", "jpg", "gif", "bmp", "tiff", "tif"};
+    static const QByteArray accepted[] = {"png", "jpeg", "jpg", "gif", "tiff", "tif"};
     for (const QByteArray& name : accepted)
         if (format == name)
             return true;

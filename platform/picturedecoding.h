@@ -27,7 +27,7 @@ using PictureSignature = std::function<bool(QByteArrayView data)>;
 void registerPreferredPictureDecoder(PictureSignature signature, PictureDecoder decoder);
 
 // Decodes picture data: the preferred decoder whose signature the data has, else Qt's readers for PNG, JPEG,
-// GIF (first frame), BMP and TIFF, with the size checked against the cap before any pixels are decoded, then
+// GIF (first frame) and TIFF, with the size checked against the cap before any pixels are decoded, then
 // the registered decoders. nullptr when nothing reads it; *error then says why when a reader knew.
 PicturePtr decodePicture(QByteArrayView data, QString* error = nullptr);
 

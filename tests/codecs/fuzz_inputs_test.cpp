@@ -15,7 +15,7 @@ using namespace codectest;
 
 namespace {
 
-// Decoding through Qt's readers, where the pixels a cut-off BMP, GIF or JPEG lacks are made white.
+// Decoding as a file is opened, where the pixels a cut-off GIF or JPEG lacks are made white.
 QImage decodeLeavingGapsWhite(QByteArrayView data, QString* error) {
     const platform::PicturePtr picture = platform::decodePicture(data, error);
     return picture ? picture->toImage().convertToFormat(QImage::Format_RGB32) : QImage();
@@ -29,7 +29,7 @@ struct Target {
 constexpr Target kTargets[] = {
     {"photoshop", codecs::readPhotoshop},      {"pict", codecs::readPict},   {"png", codecs::readPng},
     {"quicktime", codecs::readQuickTimeImage}, {"targa", codecs::readTarga}, {"tiff", codecs::readTiff},
-    {"gaps", decodeLeavingGapsWhite},
+    {"gaps", decodeLeavingGapsWhite},          {"bmp", codecs::readBmp},
 };
 
 Reader readerFor(const QString& name) {

@@ -256,6 +256,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "too large"}),
     caseName<HostileCase>);
 
+// A chunk with its checksum.
+QByteArray chunk(const char* type, const QByteArray& body) {
+    const QByteArray typed = QByteArray(type) + body;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
+    return Bytes().be32(quint32(body.size())).raw(typed).be32(crc).data();
+}
+
+// Damage that libpng's readers get past: an ancillary chunk whose checksum is wrong is skipped (as
+// libpng does by default), and compressed pixels that break part way show the rows read before them,
+// the rest white, as other cut-off files do.
+TEST(Png, ReadsPastDamageOthersReadPast) {
+    QByteArray withBadText = chunk("tEXt", QByteArray("Comment\0hello", 13));
+    withBadText[withBadText.size() - 1] = char(withBadText[withBadText.size() - 1] ^ 0x55);
+    const QByteArray file = sampleFile().first(33) + withBadText + sampleFile().mid(33);
+    EXPECT_TRUE(sameImage(readPng(file), readPng(sampleFile())));
+
+    // Three rows stored whole, then (in a chunk of its own) a block of a kind deflate does not have.
+    constexpr int kRows = 3, kRowBytes = 1 + 3 * kWidth;
+    QByteArray rows;
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    for (int y = 0; y < kRows; ++y) {
+        rows += char(0); // no filter
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb c = qRgb(x * 19, y * 80, 200 - x * 7);
+            rows += char(qRed(c)), rows += char(qGreen(c)), rows += char(qBlue(c));
+            expected.setPixel(x, y, c);
+        }
+    }
+    const int length = kRows * kRowBytes;
+    const QByteArray stream = Bytes().u8(0x78).u8(0x01).u8(0).le16(length).le16(~length).raw(rows).data();
+    const QByteArray broken = pngWithSize(kWidth, kHeight) + chunk("IDAT", stream) +
+                              chunk("IDAT", QByteArray(1, '\x07')) + sampleFile().last(12);
+    QString error;
+    EXPECT_TRUE(sameImage(readPng(broken, &error), expected)) << error.toStdString();
+}
+
 TEST(Png, InterlacedFileSurvivesEveryCutAndByteChange) {
     expectSurvivesDamage(readPng, writePng({"Palette4Interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, true}));
 }

@@ -1,4 +1,3 @@
-#include "platform/bmprows.h"
 #include "platform/gifrows.h"
 #include "platform/jpegrows.h"
 #include "platform/missingpixels.h"
@@ -320,15 +319,13 @@ TEST(PictureDecoding, PixelsARunLengthBmpSkipsAreWhite) {
 // one byte changed, gives pixels inside the picture's claimed size (the sanitizer run checks the
 // reads), and whitening them stays inside the image whatever the file claims.
 TEST(PictureDecoding, FindingTheMissingPixelsOfDamagedFilesStaysInBounds) {
-    for (const Kind kind : {Kind::Bmp4, Kind::RunLengthBmp8, Kind::RunLengthBmp4, Kind::Gif,
-                            Kind::InterlacedGif, Kind::Jpeg, Kind::ProgressiveJpeg}) {
+    for (const Kind kind : {Kind::Gif, Kind::InterlacedGif, Kind::Jpeg, Kind::ProgressiveJpeg}) {
         const QByteArray file = fileOf(kind, qRgb(20, 40, 90), qRgb(90, 30, 20));
         SCOPED_TRACE(file.left(3).toStdString());
         QImage image(64, 48, QImage::Format_RGB32);
         const auto check = [&](const QByteArray& data) {
             for (const platform::MissingPixels& missing :
-                 {platform::bmpRowsMissing(data), platform::gifPixelsMissing(data),
-                  platform::jpegRowsMissing(data)}) {
+                 {platform::gifPixelsMissing(data), platform::jpegRowsMissing(data)}) {
                 if (!missing.any())
                     continue;
                 ASSERT_GE(missing.present, 0);
@@ -348,4 +345,43 @@ TEST(PictureDecoding, FindingTheMissingPixelsOfDamagedFilesStaysInBounds) {
                 check(changed.left(file.size() - 3)); // a JPEG is looked into only when cut off
             }
     }
+}
+
+namespace {
+
+// A GIF whose screen is screenWidth x screenHeight, of four colours with background index 0
+// (black), and whose first picture is 2 x 1 pixels of colour index 1 at (1, 1), with codes when
+// withPixels.
+QByteArray gifWithFrame(int screenWidth, int screenHeight, bool withPixels) {
+    QByteArray bytes("GIF89a");
+    const auto word = [&](int v) { bytes += char(v & 0xff), bytes += char(v >> 8); };
+    word(screenWidth), word(screenHeight);
+    bytes += char(0x81), bytes += char(0), bytes += char(0);
+    bytes += QByteArray("\0\0\0\x14\x28\x3c\0\0\xff\xff\xff\xff", 12);
+    bytes += ',';
+    word(1), word(1), word(2), word(1);
+    bytes += char(0);
+    if (!withPixels)
+        return bytes;
+    // Minimum code size 2: clear, 1, 1, end, in three bits each.
+    bytes += QByteArray("\x02\x02\x4c\x0a\x00;", 6);
+    return bytes;
+}
+
+} // namespace
+
+// The part of a GIF's screen that its first picture does not cover is white, as every other
+// pixel a file lacks; a GIF whose first picture holds no pixels is refused, however large a
+// screen it claims.
+TEST(PictureDecoding, GifScreenOutsideTheFirstPictureIsWhite) {
+    const platform::PicturePtr picture = platform::decodePicture(gifWithFrame(4, 3, true));
+    ASSERT_NE(picture, nullptr);
+    const QRgb W = qRgb(255, 255, 255), C = qRgb(0x14, 0x28, 0x3c);
+    const QRgb expected[3][4] = {{W, W, W, W}, {W, C, C, W}, {W, W, W, W}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(picture->image().pixel(x, y), expected[y][x]) << x << "," << y;
+
+    EXPECT_EQ(platform::decodePicture(gifWithFrame(8224, 8224, false)), nullptr);
+    EXPECT_EQ(platform::decodePicture(QByteArray("GIF89a                      ")), nullptr);
 }
