@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace platform::tiff {
@@ -108,28 +109,8 @@ void packRows(const QImage& image, int first, int end, uchar* out) {
     }
 }
 
-} // namespace
-
-bool write(const QImage& source, QIODevice& device) {
-    if (source.isNull() || !device.isWritable() || device.isSequential())
-        return false;
-    const QImage image =
-        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        return false;
-
-    Sink sink{device, device.pos()};
-    const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
-    if (!options)
-        return false;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onMessage, nullptr);
-    const std::unique_ptr<TIFF, TiffDeleter> tiff(TIFFClientOpenExt("picture", "wl", &sink, readProc,
-                                                                    writeProc, seekProc, closeProc, sizeProc,
-                                                                    mapProc, unmapProc, options.get()));
-    if (!tiff)
-        return false;
-    TIFF* t = tiff.get();
+// The fields, the strips and the directory, each step checked.
+bool writeContents(TIFF* t, const QImage& image, const Sink& sink) {
     const int width = image.width();
     const int height = image.height();
     if (!TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width)) ||
@@ -173,6 +154,33 @@ bool write(const QImage& source, QIODevice& device) {
     }
     // The directory goes last; only a flush that wrote it tells that the file is whole.
     return TIFFFlush(t) == 1 && !sink.failed;
+}
+
+} // namespace
+
+bool write(const QImage& source, QIODevice& device) {
+    if (source.isNull() || !device.isWritable() || device.isSequential())
+        return false;
+    const QImage image =
+        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+
+    Sink sink{device, device.pos()};
+    const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return false;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onMessage, nullptr);
+    const std::unique_ptr<TIFF, TiffDeleter> tiff(TIFFClientOpenExt("picture", "wl", &sink, readProc,
+                                                                    writeProc, seekProc, closeProc, sizeProc,
+                                                                    mapProc, unmapProc, options.get()));
+    if (!tiff)
+        return false;
+    const bool written = writeContents(tiff.get(), image, sink);
+    // Closing writes a directory still pending: after a failure nothing more is to go out.
+    sink.failed = sink.failed || !written;
+    return written;
 }
 
 } // namespace platform::tiff
