@@ -23,7 +23,7 @@ PicturePtr mirrorVertical(const Picture& picture);   // top and bottom swap
 
 // Writers report success; a failed write leaves no new file at path and an existing file as it was.
 // savePng stores a gAMA chunk of 1 / gamma for gamma > 0 and none for gamma <= 0. saveTiff writes
-// uncompressed RGB.
+// uncompressed RGB (platform/tiffwriter.h).
 bool savePng(const Picture& picture, const QString& path, double gamma = 2.2);
 bool saveTiff(const Picture& picture, const QString& path);
 bool saveJpeg(const Picture& picture, const QString& path, int quality = 90);

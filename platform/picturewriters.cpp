@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 #include "platform/pictureops.h"
 #include "platform/pngwriter.h"
+#include "platform/tiffwriter.h"
 
 #include <QFile>
 #include <QImageWriter>
@@ -12,7 +13,7 @@ namespace platform {
 namespace {
 
 // Qt's encoders do not all report a device that refused their bytes (the JPEG writer does not):
-// the file's own error state, which writeFileAtomically checks, is what tells.
+// writeFileAtomically notices the refusal itself.
 bool writeWithQt(const Picture& picture, const QString& path, const char* format, int quality = -1) {
     const QImage image = picture.toImage();
     if (image.isNull())
@@ -33,7 +34,9 @@ bool savePng(const Picture& picture, const QString& path, double gamma) {
 }
 
 bool saveTiff(const Picture& picture, const QString& path) {
-    return writeWithQt(picture, path, "tiff");
+    const QImage image = picture.toImage();
+    return !image.isNull() &&
+           writeFileAtomically(path, [&](QIODevice& device) { return tiff::write(image, device); });
 }
 
 bool saveJpeg(const Picture& picture, const QString& path, int quality) {

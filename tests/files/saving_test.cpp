@@ -1,13 +1,13 @@
 #include "files_fixture.h"
 
 #include "codecs/pict.h"
+#include "files/pictureformats.h"
 #include "platform/graphics.h"
 #include "platform/picturedecoding.h"
 
-#include <QImageReader>
+#include "support/filesizelimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <QImageReader>
 
 namespace filestest {
 namespace {
@@ -166,27 +166,6 @@ TEST_F(SavingTest, SavesAFloatingSelectionAsShown) {
     EXPECT_TRUE(window->selectionExists);
 }
 
-// Files may grow only to a few bytes while the guard lives: writes past that fail as on a full
-// disk. The signal such a write raises is ignored meanwhile.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 // A write that fails leaves the file that was there as it was and the document unsaved; so does a
 // preferred format the program cannot write, a folder that is missing and a name taken by a folder.
 TEST_F(SavingTest, FailedSaveKeepsTheOldFileAndTheChanges) {
@@ -221,7 +200,7 @@ TEST_F(SavingTest, FailedSaveKeepsTheOldFileAndTheChanges) {
         seams.saveAnswers << target;
         bool saved = true;
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<testsupport::FileSizeLimit> limit;
             if (c.limitFileSizes)
                 limit.emplace(64);
             saved = window->performFileSaveOperation(false);
@@ -237,6 +216,74 @@ TEST_F(SavingTest, FailedSaveKeepsTheOldFileAndTheChanges) {
         EXPECT_TRUE(window->associatedFile.isNull());
         EXPECT_EQ(window->title(), "Untitled 1");
         EXPECT_TRUE(recentSlots().front().isEmpty());
+    }
+}
+
+// A disk that fills up at any point of the write, for each format: after the Save of an opened
+// and flipped picture into its own file, and after a Save As of a new one, the message shows, the
+// old file is as it was (or no file is there), nothing is left behind and the document stays
+// changed, Save still enabled.
+TEST_F(SavingTest, DiskFullAnywhereInTheWriteFailsTheSave) {
+    struct Format {
+        const char* word;
+        files::SaveFormat format;
+    };
+    const Format formats[] = {{"png", files::SaveFormat::Png},
+                              {"tif", files::SaveFormat::Tiff},
+                              {"jpg", files::SaveFormat::Jpeg},
+                              {"pict", files::SaveFormat::Pict}};
+    // Of the size of the whole file: in the header, halfway, near the end of the pixels, and short
+    // of the very last byte.
+    const auto rooms = [](qint64 whole) {
+        return std::vector<qint64>{8, whole / 2, whole * 9 / 10, whole - 1};
+    };
+    const QImage picture = sampleImage(300, 250);
+    for (const Format& f : formats) {
+        for (const bool saveAs : {false, true}) {
+            for (size_t point = 0; point < rooms(0).size(); ++point) {
+                restart();
+                PreferencesModule::pDefaultImageFileFormat = f.word;
+                PaintingWindow* window = nullptr;
+                const QString file = path(QStringLiteral("picture.") + f.word);
+                QByteArray old;
+                if (saveAs) {
+                    window = newDocument(300, 250);
+                    window->setPTo(platform::Picture::fromImage(picture));
+                    window->setTitle("Untitled 1");
+                    seams.saveAnswers << file;
+                } else {
+                    const platform::PicturePtr original = platform::Picture::fromImage(picture);
+                    ASSERT_TRUE(original && files::writePicture(*original, f.format, file));
+                    old = readBytes(file);
+                    openThroughDialog(file);
+                    ASSERT_EQ(documents().size(), 1u);
+                    window = documents().front();
+                }
+                choose("ImageFlipCanvasVertical");
+                ASSERT_TRUE(window->changesHaveBeenMadeSinceFileWasLastSaved);
+                // The size of the file the save would write.
+                const QString scratch = folder->filePath("scratch");
+                ASSERT_TRUE(files::writePicture(*window->p, f.format, scratch));
+                const qint64 whole = QFileInfo(scratch).size();
+                ASSERT_TRUE(QFile::remove(scratch));
+                ASSERT_GT(whole, 1000);
+                const qint64 room = rooms(whole)[point];
+                SCOPED_TRACE(testing::Message() << f.word << (saveAs ? ", Save As" : ", Save")
+                                                << ", room for " << room << " of " << whole << " bytes");
+                {
+                    const testsupport::FileSizeLimit limit{rlim_t(room)};
+                    choose(saveAs ? "FileSaveAs" : "FileSave");
+                }
+                EXPECT_EQ(seams.messages, QStringList({kUnableToSave}));
+                EXPECT_EQ(readBytes(file), old);
+                EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).count(), saveAs ? 0 : 1)
+                    << "a temporary file was left behind";
+                EXPECT_TRUE(window->changesHaveBeenMadeSinceFileWasLastSaved);
+                EXPECT_EQ(window->title(),
+                          saveAs ? QStringLiteral("Untitled 1") : QFileInfo(file).fileName());
+                EXPECT_TRUE(menuItem("FileSave")->enabled());
+            }
+        }
     }
 }
 

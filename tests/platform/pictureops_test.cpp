@@ -3,6 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/pictureops.h"
 #include "platform/pngchunks.h"
+#include "support/filesizelimit.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -290,6 +292,47 @@ TEST_F(Writers, FailureLeavesNoFileAndKeepsTheOldOne) {
                                  QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(target) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(entries(), QStringList{"old.txt"});
+}
+
+// A writer that carries on after the disk refused its bytes and then reports success does not get
+// the old file replaced: not after a write the disk took only part of (which the file does not
+// count as an error), nor after a flush before a seek was refused (the next seek that succeeds
+// wipes the file's error state).
+TEST_F(Writers, AWriterCannotHideARefusedWrite) {
+    const QString target = path("old.tif");
+    ASSERT_TRUE(platform::writeBytesAtomically(target, "old contents"));
+    using Write = std::function<bool(QIODevice&)>;
+    const Write writes[] = {
+        [](QIODevice& device) {
+            device.write(QByteArray(64 * 1024, 'x')); // more than the file's buffer: written at once
+            return true;
+        },
+        [](QIODevice& device) {
+            device.write(QByteArray(64 * 1024, 'x'));
+            device.seek(4);
+            device.write("head");
+            return true;
+        },
+        [](QIODevice& device) {
+            device.write(QByteArray(4000, 'x')); // still in the file's buffer
+            device.seek(4);                      // the flush before it is refused
+            device.seek(4);
+            device.write("head");
+            return true;
+        },
+    };
+    for (const Write& write : writes) {
+        bool written = true;
+        {
+            const testsupport::FileSizeLimit limit{1000};
+            written = platform::writeFileAtomically(target, write);
+        }
+        EXPECT_FALSE(written);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "old contents");
+        EXPECT_EQ(entries(), QStringList{"old.tif"});
+    }
 }
 
 TEST_F(Writers, LinksAreFollowedAndNewFilesHonourTheUmask) {
