@@ -24,7 +24,8 @@ class CanvasWidget;
 struct CanvasPart {
     QString name{};
     QString description{};
-    QRect rect{}; // canvas pixels
+    QString value{}; // what it shows, when that is not its name (a swatch's colour)
+    QRect rect{};    // canvas pixels
     // A grid: its cells, row by row, columns to a row.
     int columns = 0;
     std::vector<CanvasPart> cells{};

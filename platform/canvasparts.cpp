@@ -63,6 +63,8 @@ public:
             return part()->name;
         case QAccessible::Description:
             return part()->description;
+        case QAccessible::Value:
+            return part()->value;
         default:
             return {};
         }

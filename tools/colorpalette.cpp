@@ -39,6 +39,7 @@ std::vector<platform::CanvasPart> paletteParts(const PaintingWindow& w) {
         .rect = QRect(kForegroundLeft - 1, kForegroundTop - 1, kForegroundSize + 2, kForegroundSize + 2)};
     parts[BackgroundPart] = {.name = QStringLiteral("Background colour"),
                              .description = colournames::spoken(w.currentBackgroundColor),
+                             .value = colournames::hex(w.currentBackgroundColor),
                              .rect =
                                  QRect(kBackgroundWideLeft - 1, kBackgroundTallTop - 1,
                                        kBackgroundTallLeft + kBackgroundTallWidth - kBackgroundWideLeft + 2,
@@ -68,6 +69,7 @@ std::vector<platform::CanvasPart> paletteParts(const PaintingWindow& w) {
             const QString hex = colournames::hex(colour);
             cells.cells.push_back({.name = name,
                                    .description = name == hex ? QString() : hex,
+                                   .value = hex,
                                    .rect = QRect(cellFrameLeft(c), cellFrameTop(r), kCellFrame, kCellFrame)});
         }
     }

@@ -391,6 +391,7 @@ TEST_F(Accessibility, PaletteShowsBothColoursAndNamedCellsPickedWithArrowsAndRet
             EXPECT_EQ(name.startsWith('#') ? name : cell->text(QAccessible::Description), hex)
                 << r << "," << c;
             EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->text(QAccessible::Value), hex);
             EXPECT_EQ(cell->tableCellInterface()->rowIndex(), r);
             EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
         }
@@ -445,6 +446,8 @@ TEST_F(Accessibility, PaletteShowsBothColoursAndNamedCellsPickedWithArrowsAndRet
     EXPECT_EQ(w->currentBackgroundColor, platform::RGB(1, 2, 3));
     EXPECT_EQ(w->currentForegroundColor, platform::RGB(4, 5, 6));
     EXPECT_EQ(palette->child(0)->text(QAccessible::Description), "#040506");
+    EXPECT_EQ(palette->child(0)->text(QAccessible::Value), "#040506");
+    EXPECT_EQ(palette->child(1)->text(QAccessible::Value), "#010203");
     press(palette->child(2)); // swap
     EXPECT_EQ(w->currentForegroundColor, platform::RGB(1, 2, 3));
     press(palette->child(3)); // black and white
