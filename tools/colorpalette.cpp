@@ -36,6 +36,7 @@ std::vector<platform::CanvasPart> paletteParts(const PaintingWindow& w) {
     parts[ForegroundPart] = {
         .name = QStringLiteral("Foreground colour"),
         .description = colournames::spoken(w.currentForegroundColor),
+        .value = colournames::hex(w.currentForegroundColor),
         .rect = QRect(kForegroundLeft - 1, kForegroundTop - 1, kForegroundSize + 2, kForegroundSize + 2)};
     parts[BackgroundPart] = {.name = QStringLiteral("Background colour"),
                              .description = colournames::spoken(w.currentBackgroundColor),
