@@ -85,11 +85,17 @@ void bindEvents(PaintingWindow& w) {
     w.ColorsPaletteCanvas->mouseDrag = [&w](int x, int y) { w.ColorsPaletteCanvas_MouseDrag(x, y); };
     w.ColorsPaletteCanvas->mouseDown = [&w](int x, int y) { return w.ColorsPaletteCanvas_MouseDown(x, y); };
     w.ColorsPaletteCanvas->paint = [&w](platform::Graphics& g) { w.ColorsPaletteCanvas_Paint(g); };
+    w.ColorsPaletteCanvas->activate = [&w](platform::PartIndex part, bool alternate) {
+        w.ColorsPaletteCanvas_Activate(part, alternate);
+    };
 
     w.ThicknessNumberCanvas->mouseDown = [&w](int x, int y) {
         return w.ThicknessNumberCanvas_MouseDown(x, y);
     };
     w.ThicknessNumberCanvas->paint = [&w](platform::Graphics& g) { w.ThicknessNumberCanvas_Paint(g); };
+    w.ThicknessNumberCanvas->activate = [&w](platform::PartIndex, bool) {
+        w.ThicknessNumberCanvas_Activate();
+    };
 
     w.ThicknessArrows->mouseUp = [&w](int x, int y) { w.ThicknessArrows_MouseUp(x, y); };
     w.ThicknessArrows->open = [&w] { w.ThicknessArrows_Open(); };

@@ -14,6 +14,8 @@
 #include "platform/text.h"
 #include "platform/timer.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -56,6 +58,9 @@ void PaintingWindow::eventOpen() {
         updateScrollBars();
         showEntireCanvasIfPossible();
         restIdleTimers();
+        // Keys go to the picture until Tab takes them to a control.
+        if (Canvas1->widget())
+            Canvas1->widget()->setFocus(Qt::OtherFocusReason);
     });
     if (!p) {
         // Without a picture the window can do nothing but fail on every event: it goes.

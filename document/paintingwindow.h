@@ -17,6 +17,7 @@ class CheckBox;
 class ContextualMenu;
 class Graphics;
 class Line;
+struct PartIndex;
 class ScrollBar;
 class StaticText;
 class Timer;
@@ -260,9 +261,13 @@ public:
     void ColorsPaletteCanvas_MouseDrag(int x, int y);
     bool ColorsPaletteCanvas_MouseDown(int x, int y);
     void ColorsPaletteCanvas_Paint(platform::Graphics& g);
+    // Space or Return on a swatch, a box or a cell (Alt held: the cell's colour as background).
+    void ColorsPaletteCanvas_Activate(const platform::PartIndex& part, bool alternate);
     // Thickness.
     bool ThicknessNumberCanvas_MouseDown(int x, int y);
     void ThicknessNumberCanvas_Paint(platform::Graphics& g);
+    // Space or Return on the number: its menu, under it.
+    void ThicknessNumberCanvas_Activate();
     void ThicknessArrows_MouseUp(int x, int y);
     void ThicknessArrows_Open();
     void ThicknessArrows_MouseDrag(int x, int y);

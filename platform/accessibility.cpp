@@ -101,10 +101,15 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return int(shownChildren(widget()).size()); }
+    int childCount() const override {
+        const AccessibleExtras* parts = extras();
+        return int(shownChildren(widget()).size()) + (parts ? parts->accessiblePartCount() : 0);
+    }
 
     QAccessibleInterface* child(int index) const override {
         const std::vector<QWidget*> children = shownChildren(widget());
+        if (index >= int(children.size()) && extras())
+            return extras()->accessiblePart(index - int(children.size()));
         if (index < 0 || index >= int(children.size()))
             return nullptr;
         return QAccessible::queryAccessibleInterface(children[size_t(index)]);
@@ -117,8 +122,37 @@ public:
         for (size_t i = 0; i < children.size(); ++i)
             if (children[i] == child->object())
                 return int(i);
+        if (const AccessibleExtras* parts = extras())
+            for (int i = 0; i < parts->accessiblePartCount(); ++i)
+                if (parts->accessiblePart(i) == child)
+                    return int(children.size()) + i;
         return -1;
     }
+
+    // A widget with parts has the focused one as its focused child.
+    QAccessibleInterface* focusChild() const override {
+        const AccessibleExtras* parts = extras();
+        QAccessibleInterface* part = parts ? parts->focusedAccessiblePart() : nullptr;
+        return part ? part : QAccessibleWidget::focusChild();
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (const AccessibleExtras* own = extras(); own && widget()->isEnabled())
+            names = own->accessibleActions() + names;
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        AccessibleExtras* own = extras();
+        if (own && widget()->isEnabled() && own->accessibleActions().contains(action))
+            own->doAccessibleAction(action);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    AccessibleExtras* extras() const { return dynamic_cast<AccessibleExtras*>(widget()); }
 };
 
 QAccessibleInterface* marked(const QString&, QObject* object) {
@@ -140,6 +174,8 @@ QAccessible::Role qtRole(AccessibleRole role) {
         return QAccessible::Button;
     case AccessibleRole::PopUpButton:
         return QAccessible::ComboBox;
+    case AccessibleRole::Group:
+        return QAccessible::Grouping;
     case AccessibleRole::Automatic:
         break;
     }

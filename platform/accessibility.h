@@ -3,9 +3,11 @@
 #include "platform/layout.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
+class QAccessibleInterface;
 class QWidget;
 
 namespace platform {
@@ -16,6 +18,19 @@ class Control;
 // than control by control. A control's widget is marked when it is built; our own accessible
 // interfaces read the marks, so they hold no pointer that could outlive the control.
 namespace accessibility {
+
+// A widget that offers screen readers actions of its own, and parts drawn inside it (a palette's
+// swatches and cells) as children after its child widgets. Its accessible interface asks it each
+// time, so nothing outlives it.
+class AccessibleExtras {
+public:
+    virtual ~AccessibleExtras() = default;
+    virtual QStringList accessibleActions() const = 0;
+    virtual void doAccessibleAction(const QString& action) = 0;
+    virtual int accessiblePartCount() const = 0;
+    virtual QAccessibleInterface* accessiblePart(int index) const = 0;
+    virtual QAccessibleInterface* focusedAccessiblePart() const = 0;
+};
 
 // Installs our accessible interfaces with Qt; later calls do nothing.
 void install();

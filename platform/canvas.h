@@ -6,7 +6,11 @@
 #include <QRegion>
 
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
+class QAccessibleInterface;
 class QTimer;
 
 namespace platform {
@@ -14,12 +18,36 @@ namespace platform {
 class Graphics;
 class CanvasWidget;
 
+// A part of a canvas drawn as several controls (the colour palette: two swatches, two boxes and a
+// grid of cells). Each part is a Tab stop and an object of its own for screen readers; the cells of
+// a grid share one stop and are walked with the arrow keys.
+struct CanvasPart {
+    QString name{};
+    QString description{};
+    QString value{}; // what it shows, when that is not its name (a swatch's colour)
+    QRect rect{};    // canvas pixels
+    // A grid: its cells, row by row, columns to a row.
+    int columns = 0;
+    std::vector<CanvasPart> cells{};
+};
+
+// Which part (and which cell of a grid part); -1: none.
+struct PartIndex {
+    int part = -1;
+    int cell = -1;
+    bool operator==(const PartIndex&) const = default;
+};
+
 // A drawing surface with a backing picture. Drawing into graphics() happens at once, at any
 // moment, and stays until drawn over; Qt's paint only copies the backing picture (just the changed
 // rectangles). Paint is raised whenever the backing picture is (re)made: first use, a new size, a
 // new backdrop, refresh(). A MouseDown returning true gets MouseDrag while the button is held,
 // repeated even while the pointer rests, with coordinates outside the canvas allowed, then MouseUp.
-// A canvas never takes the keyboard focus.
+//
+// Keys: a canvas whose row accepts the focus takes it by Tab (a drawing area also by a click) and
+// shows a focus mark. One drawn as a button answers Space and Return (Alt+Return: the alternate
+// activation) as a click in its middle does, or as its activate handler says; keys it does not use
+// go on to the window's KeyDown.
 class Canvas : public Control {
     Q_OBJECT
 public:
@@ -43,7 +71,24 @@ public:
     bool checked() const;
     void setChecked(bool checked);
 
+    // Parts drawn inside the canvas (see CanvasPart); the focus stays on the same part where it can.
+    const std::vector<CanvasPart>& parts() const { return parts_; }
+    void setParts(std::vector<CanvasPart> parts);
+    const CanvasPart* part(PartIndex index) const;
+    PartIndex currentPart() const { return current_; }
+    void setCurrentPart(PartIndex index);
+
+    bool hasFocus() const;
+    // The screen reader's object of a part (made once, kept while the canvas lives).
+    QAccessibleInterface* accessiblePart(PartIndex index) const;
+    // Whether Space, Return and a screen reader's press act on it: a button, or a canvas with parts.
+    bool activatable() const;
+    // What Space or Return on it does (Alt held: alternate); a screen reader's press does it too.
+    void activatePart(PartIndex index, bool alternate);
+
     std::function<void(Graphics&)> paint;
+    // Space or Return on a part (or on the canvas: part -1); empty: a click in the part's middle.
+    std::function<void(PartIndex part, bool alternate)> activate;
     std::function<bool(int x, int y)> mouseDown;
     std::function<void(int x, int y)> mouseDrag;
     std::function<void(int x, int y)> mouseUp;
@@ -75,6 +120,12 @@ private:
     void painted(const QRegion& region);
     void enter();
     void leave();
+    // Tab and Shift+Tab among the parts; false when the focus should leave the canvas.
+    bool stepPart(bool next);
+    void focusEntered(Qt::FocusReason reason);
+    bool arrowKey(int key); // in a grid: moves to the next cell
+    void announceCurrentPart();
+    QRect focusMark() const;
 
     CanvasWidget* canvasWidget_ = nullptr;
     PicturePtr backing_;
@@ -87,6 +138,10 @@ private:
     bool dragged_ = false;
     bool remaking_ = false;
     bool stale_ = true;
+    std::vector<CanvasPart> parts_;
+    PartIndex current_;
+    std::map<int, int> lastCell_; // per grid part: the cell the focus was on
+    mutable std::map<std::pair<int, int>, unsigned> partIds_;
 };
 
 } // namespace platform

@@ -2,12 +2,43 @@
 
 #include "platform/dispatch.h"
 #include "platform/mnemonic.h"
+#include "platform/window.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 
 namespace platform {
 
-CheckBox::CheckBox(Window& window, const ControlRow& spec) : Control(window, spec), box_(new QCheckBox) {
+namespace {
+
+// In a window without a default button, Return ticks a focused box as Space does; the arrow keys
+// are the window's (they move the selection or scroll), not a way to the next control.
+class CheckBoxWidget : public QCheckBox {
+public:
+    explicit CheckBoxWidget(Window& window) : window_(&window) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && !window_->defaultButton()) {
+            click();
+            event->accept();
+        } else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+            event->ignore();
+        } else {
+            QCheckBox::keyPressEvent(event);
+        }
+    }
+
+private:
+    Window* window_;
+};
+
+} // namespace
+
+CheckBox::CheckBox(Window& window, const ControlRow& spec)
+    : Control(window, spec), box_(new CheckBoxWidget(window)) {
     box_->setChecked(spec.checked);
     mnemonic::setCaption(box_, spec.text);
     attachWidget(box_);

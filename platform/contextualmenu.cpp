@@ -19,10 +19,14 @@ void ContextualMenu::deleteAllRows() {
 }
 
 void ContextualMenu::popUp() {
+    popUp(QCursor::pos());
+}
+
+void ContextualMenu::popUp(QPoint globalPos) {
     if (rows_.isEmpty())
         return;
     const QStringList rows = rows_; // a handler may change the rows
-    const int chosen = seams().popUpMenu(rows, QCursor::pos());
+    const int chosen = seams().popUpMenu(rows, globalPos);
     if (chosen < 0 || chosen >= rows.size() || !action)
         return;
     guarded("ContextualMenu Action", [this, &rows, chosen] { action(rows[chosen]); });

@@ -2,6 +2,7 @@
 
 #include "platform/control.h"
 
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
 
     // The framework's ContextualMenu.Open: pops the menu up at the pointer (through the seams).
     void popUp();
+    // The same at a screen point (under the control a key opened it from).
+    void popUp(QPoint globalPos);
 
     std::function<void(const QString& row)> action;
 

@@ -48,6 +48,7 @@ enum class AccessibleRole {
     Button,       // pressed to act
     ToggleButton, // one of a set of buttons, one of them chosen
     PopUpButton,  // shows a value and opens a menu of values
+    Group,        // holds parts of its own (a palette's swatches and cells)
 };
 
 // One row of a window's layout table: the design-time properties of one control. Plain data, meant
@@ -71,7 +72,8 @@ struct ControlRow {
     bool enabled = true;
     bool visible = true;
     int tabIndex = -1;        // keyboard focus order among the controls that take focus
-    bool acceptFocus = false; // edit fields always take focus; canvases never do
+    bool acceptFocus = false; // takes the keyboard focus by Tab (a drawing area also by a click);
+                              // edit fields always do
     bool checked = false;     // check box and radio button value
     // Slider and scroll bar.
     int value = 0;

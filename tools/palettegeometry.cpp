@@ -79,4 +79,10 @@ bool customColorPointInCells(int x, int y, int paletteHeight) {
     return x > kGridLeft && x < 49 && y > kGridTop && y < paletteHeight - 1;
 }
 
+int rowCount(int paletteHeight) {
+    const int lastInsideBottom = paletteHeight - 2;
+    const int firstInsideBottom = kGridTop + kCellPitch - 1;
+    return lastInsideBottom < firstInsideBottom ? 0 : (lastInsideBottom - firstInsideBottom) / kCellPitch + 1;
+}
+
 } // namespace palette

@@ -34,6 +34,16 @@ std::optional<QPoint> dragPickPoint(int x, int y, int paletteHeight);
 // Whether a custom colour may be painted into the cell under (x, y).
 bool customColorPointInCells(int x, int y, int paletteHeight);
 
+// The palette's parts as the keyboard and screen readers meet them, in Tab order.
+enum Part { ForegroundPart, BackgroundPart, SwapPart, BlackAndWhitePart, CellsPart };
+inline constexpr int kColumns = 3;
+// Rows of cells whose whole inside a press can reach.
+int rowCount(int paletteHeight);
+
+// The boxes as presses reach them.
+inline constexpr int kSwapBoxLeft = 39, kSwapBoxTop = 5, kBlackAndWhiteLeft = 7, kBlackAndWhiteTop = 38,
+                     kBoxSize = 10;
+
 // Swatch rectangles as drawn.
 inline constexpr int kForegroundLeft = 10, kForegroundTop = 8, kForegroundSize = 24;
 inline constexpr int kBackgroundTallLeft = 36, kBackgroundTallTop = 20, kBackgroundTallWidth = 11,

@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "session/tessivarimages.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
@@ -86,6 +88,12 @@ bool PaintingWindow::ThicknessNumberCanvas_MouseDown(int, int) {
     return false;
 }
 
+void PaintingWindow::ThicknessNumberCanvas_Activate() {
+    if (ToolThicknessContextualMenu && ThicknessNumberCanvas && ThicknessNumberCanvas->widget())
+        ToolThicknessContextualMenu->popUp(
+            ThicknessNumberCanvas->widget()->mapToGlobal(QPoint(0, ThicknessNumberCanvas->height())));
+}
+
 void PaintingWindow::ThicknessNumberCanvas_Paint(platform::Graphics& g) {
     if (I::numericControlUp)
         g.drawPicture(*I::numericControlUp, 0, 0);
@@ -93,6 +101,16 @@ void PaintingWindow::ThicknessNumberCanvas_Paint(platform::Graphics& g) {
 
 void PaintingWindow::ThicknessArrows_Open() {
     showArrows(ThicknessArrows, I::ArrowButtonsDownDisabled);
+    // Each arrow is a button of its own to the keyboard and to screen readers; Space or Return on
+    // one clicks it.
+    if (ThicknessArrows)
+        ThicknessArrows->setParts(
+            {{.name = QStringLiteral("Thicker"),
+              .description = QStringLiteral("key ]"),
+              .rect = QRect(0, 0, ThicknessArrows->width(), 12)},
+             {.name = QStringLiteral("Thinner"),
+              .description = QStringLiteral("key ["),
+              .rect = QRect(0, 12, ThicknessArrows->width(), ThicknessArrows->height() - 12)}});
 }
 
 bool PaintingWindow::ThicknessArrows_MouseDown(int, int y) {

@@ -11,11 +11,15 @@
 #include "files/exportwindow.h"
 #include "files/savechangesprompt.h"
 #include "platform/controls.h"
+#include "platform/graphics.h"
+#include "platform/scriptedseams.h"
 #include "preferences/preferenceswindowclass.h"
 #include "preferences/resetcolorpalettedialog.h"
+#include "session/tessivarimages.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -140,6 +144,42 @@ private:
     QFont saved_;
 };
 
+// What a screen reader says has the focus: the focused control, or the focused part inside it.
+QAccessibleInterface* focusedObject() {
+    QWidget* widget = QApplication::focusWidget();
+    if (!widget)
+        return nullptr;
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface* part = control ? control->focusChild() : nullptr;
+    return part && part != control ? part : control;
+}
+
+QString focusedName() {
+    QAccessibleInterface* focused = focusedObject();
+    return focused ? focused->text(QAccessible::Name) : QStringLiteral("(nothing)");
+}
+
+// A key typed where the keyboard focus is.
+void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target);
+    QTest::keyClick(target, Qt::Key(code), modifiers);
+}
+
+// A document window in front, with the keyboard focus in it.
+void bringToFront(TestDocument* w) {
+    w->frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->frame()));
+}
+
+// The screen reader's press (it acts once the reader's call has returned).
+void press(QAccessibleInterface* object) {
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->actionInterface());
+    object->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+}
+
 TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
     TestDocument* w = openDocument("Untitled 1");
     const struct {
@@ -153,8 +193,7 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         {"MarqueeToolCanvas", QAccessible::Button, "Marquee", "Key M", false},
         {"MoveFloatToolCanvas", QAccessible::Button, "Move", "", false},
         {"OvalToolCanvas", QAccessible::Button, "Oval", "Key O, filled key P", false},
-        {"ColorsPaletteCanvas", QAccessible::Button, "Colour palette", "Click a colour to draw with it",
-         false},
+        {"ColorsPaletteCanvas", QAccessible::Grouping, "Colour palette", "", false},
         {"ThicknessArrows", QAccessible::Button, "Thickness arrows",
          "The upper arrow makes the pen thicker, the lower one thinner", false},
         {"ThicknessNumberCanvas", QAccessible::ComboBox, "Thickness",
@@ -193,6 +232,269 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
     w->setSelectedToolTo("OvalFilledTool");
     EXPECT_TRUE(accessible(w->OvalToolCanvas)->state().checked);
     EXPECT_FALSE(accessible(w->PencilToolCanvas)->state().checked);
+}
+
+TEST_F(Accessibility, TabWalksTheDocumentWindowsControlsGroupByGroupAndShiftTabWalksBack) {
+    TestDocument* w = openDocument("Untitled 1");
+    w->setSelectedToolTo("OvalTool"); // every control enabled
+    bringToFront(w);
+    EXPECT_EQ(focusedName(), "Picture"); // the tool keys work at once
+    const QStringList chain{"Marquee",
+                            "Move",
+                            "Pencil",
+                            "Paint Bucket",
+                            "Line",
+                            "Rectangle",
+                            "Oval",
+                            "Eyedropper",
+                            "Hand",
+                            "Zoom",
+                            "Filled",
+                            "Anti-alaised",
+                            "Thickness",
+                            "Thicker",
+                            "Thinner",
+                            "Foreground colour",
+                            "Background colour",
+                            "Swap colours",
+                            "Black and white",
+                            "Black" /* the first cell */,
+                            "Picture"};
+    QStringList forward;
+    for (int i = 0; i < chain.size(); ++i) {
+        key(Qt::Key_Tab);
+        forward << focusedName();
+        EXPECT_TRUE(focusedObject()->state().focused) << forward.last().toStdString();
+    }
+    EXPECT_EQ(forward, chain);
+    QStringList backward;
+    for (int i = 0; i < chain.size(); ++i) {
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        backward << focusedName();
+    }
+    QStringList expected(chain.rbegin() + 1, chain.rend());
+    expected << "Picture";
+    EXPECT_EQ(backward, expected);
+
+    // Controls the chosen tool does not use are passed over.
+    w->setSelectedToolTo("PencilTool");
+    w->ZoomToolCanvas->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Thickness");
+}
+
+TEST_F(Accessibility, ToolAndThicknessControlsOfferPressAndSpaceOrReturnDoesWhatAClickDoes) {
+    TestDocument* w = openDocument("Untitled 1");
+    bringToFront(w);
+    const struct {
+        platform::Canvas* button;
+        const char* tool;
+    } tools[] = {
+        {w->MarqueeToolCanvas, "MarqueeTool"},
+        {w->MoveFloatToolCanvas, "MoveFloatTool"},
+        {w->PaintBucketToolCanvas, "PaintBucketTool"},
+        {w->LineToolCanvas, "LineTool"},
+        {w->RectangleToolCanvas, "RectangleTool"},
+        {w->OvalToolCanvas, "OvalTool"},
+        {w->EyedropperToolCanvas, "EyedropperTool"},
+        {w->HandToolCanvas, "HandTool"},
+        {w->ZoomToolCanvas, "ZoomTool"},
+        {w->PencilToolCanvas, "PencilTool"},
+    };
+    for (const auto& t : tools) {
+        QAccessibleInterface* button = accessible(t.button);
+        EXPECT_EQ(button->actionInterface()->actionNames().mid(0, 2),
+                  (QStringList{QAccessibleActionInterface::pressAction(),
+                               QAccessibleActionInterface::toggleAction()}))
+            << t.tool;
+        press(button);
+        EXPECT_EQ(w->selectedTool, t.tool);
+        EXPECT_TRUE(button->state().checked) << t.tool;
+    }
+    // Space and Return on a focused tool button.
+    w->HandToolCanvas->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_EQ(w->selectedTool, "HandTool");
+    w->LineToolCanvas->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->selectedTool, "LineTool");
+
+    // The thickness: its menu by press or Return, each arrow a button of its own.
+    seams.menuChoices = {4, 6};
+    press(accessible(w->ThicknessNumberCanvas));
+    EXPECT_EQ(w->currentToolThickness, 5);
+    w->ThicknessNumberCanvas->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->currentToolThickness, 7);
+    EXPECT_EQ(seams.menusShown.size(), 2u);
+    QAccessibleInterface* arrows = accessible(w->ThicknessArrows);
+    ASSERT_EQ(arrows->childCount(), 2);
+    EXPECT_EQ(arrows->child(0)->text(QAccessible::Name), "Thicker");
+    EXPECT_EQ(arrows->child(1)->text(QAccessible::Name), "Thinner");
+    press(arrows->child(0));
+    EXPECT_EQ(w->currentToolThickness, 8);
+    press(arrows->child(1));
+    press(arrows->child(1));
+    EXPECT_EQ(w->currentToolThickness, 6);
+    w->ThicknessArrows->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space); // Thicker has the focus first
+    EXPECT_EQ(w->currentToolThickness, 7);
+
+    // Return and Space tick a focused check box as a click does.
+    w->setSelectedToolTo("OvalTool");
+    w->FilledCheckbox->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(w->FilledCheckbox->value());
+    EXPECT_EQ(w->selectedTool, "OvalFilledTool");
+    key(Qt::Key_Space);
+    EXPECT_FALSE(w->FilledCheckbox->value());
+    EXPECT_EQ(w->selectedTool, "OvalTool");
+}
+
+TEST_F(Accessibility, PaletteShowsBothColoursAndNamedCellsPickedWithArrowsAndReturn) {
+    TestDocument* w = openDocument("Untitled 1");
+    bringToFront(w);
+    w->resetColorsToBlackAndWhite();
+    QAccessibleInterface* palette = accessible(w->ColorsPaletteCanvas);
+    ASSERT_EQ(palette->childCount(), 5);
+    const struct {
+        const char* name;
+        const char* description;
+    } parts[] = {{"Foreground colour", "Black, #000000"},
+                 {"Background colour", "White, #FFFFFF"},
+                 {"Swap colours", "key X"},
+                 {"Black and white", "key D"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(palette->child(i)->text(QAccessible::Name), parts[i].name);
+        EXPECT_EQ(palette->child(i)->text(QAccessible::Description), parts[i].description);
+        EXPECT_EQ(palette->child(i)->role(), QAccessible::Button);
+        EXPECT_EQ(palette->indexOfChild(palette->child(i)), i);
+    }
+    QAccessibleInterface* grid = palette->child(4);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    ASSERT_TRUE(grid->tableInterface());
+    const int rows = grid->tableInterface()->rowCount();
+    EXPECT_EQ(grid->tableInterface()->columnCount(), 3);
+    EXPECT_EQ(grid->childCount(), 3 * rows);
+    EXPECT_GT(rows, 10);
+    // Each cell is named by the colour it shows in the palette picture.
+    const platform::Graphics& picture = TessivarImages::colorPalette->graphics();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            QAccessibleInterface* cell = grid->tableInterface()->cellAt(r, c);
+            ASSERT_TRUE(cell);
+            const platform::Color colour = picture.pixel(14 + 14 * c, 64 + 14 * r);
+            const QString hex =
+                QStringLiteral("#%1").arg(colour.toRgb() & 0xffffff, 6, 16, QLatin1Char('0')).toUpper();
+            // Its name, or for a colour with a name its description, is its hex value.
+            const QString name = cell->text(QAccessible::Name);
+            EXPECT_EQ(name.startsWith('#') ? name : cell->text(QAccessible::Description), hex)
+                << r << "," << c;
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->text(QAccessible::Value), hex);
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), r);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
+        }
+    }
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "Black");
+    EXPECT_EQ(grid->child(4)->text(QAccessible::Name), "Grey");
+
+    // Tab into the grid, move with the arrows; at the edge an arrow neither wraps nor reaches
+    // the picture behind (it would move the selection).
+    w->selectionExists = true;
+    w->selectionLeft = w->selectionTop = 2;
+    w->selectionRight = w->selectionBottom = 10;
+    w->ColorsPaletteCanvas->widget()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focusedName(), "Foreground colour");
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Tab);
+    EXPECT_EQ(focusedObject(), grid->child(0));
+    key(Qt::Key_Up);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focusedObject(), grid->child(0));
+    EXPECT_EQ(w->selectionTop, 2);
+    EXPECT_EQ(w->selectionLeft, 2);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedObject(), grid->child(4));
+    EXPECT_TRUE(grid->child(4)->state().focused);
+    EXPECT_EQ(grid->focusChild(), grid->child(4));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->currentForegroundColor, picture.pixel(28, 72));
+    EXPECT_EQ(palette->child(0)->text(QAccessible::Description), "Grey, #808080");
+    // The red frame marks the picked cell, as a click there would.
+    EXPECT_EQ((w->locationOfSelectedColorOnPaletteX - 7) / 14, 1);
+    EXPECT_EQ((w->locationOfSelectedColorOnPaletteY - 57) / 14, 1);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right);
+    key(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(w->currentBackgroundColor, picture.pixel(42, 72));
+    EXPECT_EQ(w->currentForegroundColor, picture.pixel(28, 72));
+    EXPECT_EQ(palette->child(1)->text(QAccessible::Description), grid->child(5)->text(QAccessible::Name));
+
+    // A press on a cell picks it as a foreground colour; Return on a swatch opens the colour picker.
+    press(grid->child(8));
+    EXPECT_EQ(w->currentForegroundColor, platform::RGB(255, 255, 255));
+    seams.colorAnswers = {platform::RGB(1, 2, 3), platform::RGB(4, 5, 6)};
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "Background colour");
+    key(Qt::Key_Return);
+    press(palette->child(0));
+    EXPECT_EQ(seams.colorPrompts, (QStringList{"Select a Background Color", "Select a Foreground Color"}));
+    EXPECT_EQ(w->currentBackgroundColor, platform::RGB(1, 2, 3));
+    EXPECT_EQ(w->currentForegroundColor, platform::RGB(4, 5, 6));
+    EXPECT_EQ(palette->child(0)->text(QAccessible::Description), "#040506");
+    EXPECT_EQ(palette->child(0)->text(QAccessible::Value), "#040506");
+    EXPECT_EQ(palette->child(1)->text(QAccessible::Value), "#010203");
+    press(palette->child(2)); // swap
+    EXPECT_EQ(w->currentForegroundColor, platform::RGB(1, 2, 3));
+    press(palette->child(3)); // black and white
+    EXPECT_EQ(palette->child(1)->text(QAccessible::Description), "White, #FFFFFF");
+}
+
+TEST_F(Accessibility, ToolKeysAndArrowsReachTheWindowWhereverTheFocusIs) {
+    TestDocument* w = openDocument("Untitled 1");
+    bringToFront(w);
+    w->setSelectedToolTo("OvalTool");
+    const struct {
+        platform::Control* focus;
+        int key;
+        const char* tool;
+    } cases[] = {
+        {w->Canvas1, Qt::Key_G, "PaintBucketTool"},        {w->ZoomToolCanvas, Qt::Key_B, "PencilTool"},
+        {w->ThicknessNumberCanvas, Qt::Key_O, "OvalTool"}, {w->FilledCheckbox, Qt::Key_U, "LineTool"},
+        {w->AntialaisedCheckBox, Qt::Key_H, "HandTool"},   {w->ColorsPaletteCanvas, Qt::Key_M, "MarqueeTool"},
+    };
+    for (const auto& c : cases) {
+        w->setSelectedToolTo("OvalTool");
+        c.focus->widget()->setFocus(Qt::TabFocusReason);
+        key(c.key);
+        EXPECT_EQ(w->selectedTool, c.tool) << c.focus->name().toStdString();
+        // The focus stays, unless the tool chosen leaves its control disabled.
+        if (c.focus->enabled()) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus->widget()) << c.focus->name().toStdString();
+        }
+    }
+    // Arrows move a selection from a tool button or a check box as from the picture.
+    w->setSelectedToolTo("OvalTool");
+    w->selectionExists = true;
+    w->selectionLeft = w->selectionTop = 2;
+    w->selectionRight = w->selectionBottom = 10;
+    for (platform::Control* focus :
+         std::initializer_list<platform::Control*>{w->Canvas1, w->PencilToolCanvas, w->FilledCheckbox}) {
+        focus->widget()->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Right);
+    }
+    EXPECT_EQ(w->selectionLeft, 5);
+    // A click on the picture brings the keys back to it; a click on a tool leaves them where they are.
+    w->FilledCheckbox->widget()->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->RectangleToolCanvas->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->selectedTool, "RectangleTool");
+    EXPECT_EQ(QApplication::focusWidget(), w->FilledCheckbox->widget());
+    QTest::mouseClick(w->Canvas1->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QApplication::focusWidget(), w->Canvas1->widget());
 }
 
 TEST_F(Accessibility, ZoomInAnswersCtrlPlusAndTheKeypadsPlusAsZoomOutAnswersItsMinus) {

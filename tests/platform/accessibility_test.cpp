@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLineEdit>
+#include <QTest>
 
 namespace platform::testing {
 namespace {
@@ -212,6 +214,171 @@ TEST_F(AccessibilityTest, DecorationIsLeftOutAndTheChosenToolButtonIsChecked) {
     pencil->setChecked(false);
     EXPECT_FALSE(button->state().checked);
     EXPECT_FALSE(accessible(*window, "ArrowsCanvas")->state().checkable);
+}
+
+// A tool button, a canvas drawn as parts (two buttons and a grid of five cells, two to a row), a
+// drawing area and a picture, with what their events see.
+struct FocusWindow {
+    TestWindow* window = nullptr;
+    QStringList seen;
+
+    FocusWindow() {
+        const std::vector<ControlRow> rows{
+            {.kind = ControlKind::Canvas,
+             .name = "ToolCanvas",
+             .left = 0,
+             .top = 0,
+             .width = 22,
+             .height = 24,
+             .tabIndex = 0,
+             .acceptFocus = true,
+             .accessibleName = "Pencil",
+             .accessibleRole = AccessibleRole::ToggleButton},
+            {.kind = ControlKind::Canvas,
+             .name = "PartsCanvas",
+             .left = 0,
+             .top = 30,
+             .width = 60,
+             .height = 100,
+             .tabIndex = 1,
+             .acceptFocus = true,
+             .accessibleName = "Palette",
+             .accessibleRole = AccessibleRole::Group},
+            {.kind = ControlKind::Canvas,
+             .name = "AreaCanvas",
+             .left = 70,
+             .top = 0,
+             .width = 100,
+             .height = 100,
+             .tabIndex = 2,
+             .acceptFocus = true,
+             .accessibleName = "Picture"},
+            {.kind = ControlKind::Canvas,
+             .name = "IconCanvas",
+             .left = 180,
+             .top = 0,
+             .width = 20,
+             .height = 20,
+             .accessibleName = "Icon",
+             .accessibleRole = AccessibleRole::Picture},
+        };
+        auto spec = dialogLayout(220, 140);
+        spec.visible = true;
+        TestWindow::Hooks hooks;
+        hooks.bind = [this](TestWindow& w) {
+            auto* tool = w.find<Canvas>("ToolCanvas");
+            tool->mouseDown = [this](int x, int y) {
+                seen << QStringLiteral("down %1,%2").arg(x).arg(y);
+                return true;
+            };
+            tool->mouseUp = [this](int x, int y) { seen << QStringLiteral("up %1,%2").arg(x).arg(y); };
+            auto* parts = w.find<Canvas>("PartsCanvas");
+            CanvasPart grid{.name = "Cells", .rect = QRect(0, 40, 40, 60), .columns = 2};
+            for (int i = 0; i < 5; ++i)
+                grid.cells.push_back({.name = QStringLiteral("Cell %1").arg(i),
+                                      .rect = QRect(20 * (i % 2), 40 + 20 * (i / 2), 20, 20)});
+            parts->setParts({{.name = "First", .rect = QRect(0, 0, 30, 20)},
+                             {.name = "Second", .rect = QRect(30, 0, 30, 20)},
+                             grid});
+            parts->activate = [this](PartIndex part, bool alternate) {
+                seen << QStringLiteral("activate %1 %2%3")
+                            .arg(part.part)
+                            .arg(part.cell)
+                            .arg(alternate ? " alt" : "");
+            };
+        };
+        window = Window::create<TestWindow>(spec, rows, hooks);
+        window->frame()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window->frame()));
+    }
+
+    QWidget* widget(const char* name) const { return window->control(name)->widget(); }
+    QAccessibleInterface* focused() const {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        return control->focusChild() ? control->focusChild() : control;
+    }
+    QString focusedName() const { return focused()->text(QAccessible::Name); }
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(code), modifiers);
+    }
+};
+
+TEST_F(AccessibilityTest, CanvasButtonsOfferPressAndAnswerSpaceAndReturnAsAClickInTheirMiddle) {
+    FocusWindow f;
+    using A = QAccessibleActionInterface;
+    const struct {
+        const char* control;
+        QStringList actions;
+    } cases[] = {
+        {"ToolCanvas", {A::pressAction(), A::toggleAction(), A::setFocusAction()}},
+        {"PartsCanvas", {A::pressAction(), A::setFocusAction()}},
+        {"AreaCanvas", {A::setFocusAction()}}, // a drawing area only takes the keys
+        {"IconCanvas", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(accessible(*f.window, c.control)->actionInterface()->actionNames(), c.actions) << c.control;
+
+    f.widget("ToolCanvas")->setFocus(Qt::TabFocusReason);
+    f.key(Qt::Key_Space);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.seen, QStringList({"down 10,11", "up 10,11", "down 10,11", "up 10,11"}));
+    accessible(*f.window, "ToolCanvas")->actionInterface()->doAction(A::toggleAction());
+    EXPECT_EQ(f.seen.size(), 4) << "a screen reader's press waits for its call to return";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.seen.size(), 6);
+    // Keys it does not use are the window's.
+    f.key(Qt::Key_Q);
+    EXPECT_TRUE(f.window->log.contains("KeyDown q"));
+}
+
+TEST_F(AccessibilityTest, TabStepsThroughACanvasPartsAndArrowsWalkItsGridWithoutLeavingIt) {
+    FocusWindow f;
+    EXPECT_EQ(f.window->frame()->focusWidget(), f.widget("ToolCanvas"));
+    QStringList names;
+    for (int i = 0; i < 5; ++i) {
+        f.key(Qt::Key_Tab);
+        names << f.focusedName();
+    }
+    EXPECT_EQ(names, QStringList({"First", "Second", "Cell 0", "Picture", "Pencil"}));
+    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f.focusedName(), "Cell 0"); // Shift+Tab enters at the last stop
+
+    // Walking five cells two to a row: edges hold, the short last row too.
+    const struct {
+        int key;
+        const char* cell;
+    } steps[] = {{Qt::Key_Left, "Cell 0"},  {Qt::Key_Up, "Cell 0"},   {Qt::Key_Right, "Cell 1"},
+                 {Qt::Key_Right, "Cell 1"}, {Qt::Key_Down, "Cell 3"}, {Qt::Key_Down, "Cell 3"},
+                 {Qt::Key_Left, "Cell 2"},  {Qt::Key_Down, "Cell 4"}, {Qt::Key_Right, "Cell 4"}};
+    for (const auto& s : steps) {
+        f.key(s.key);
+        EXPECT_EQ(f.focusedName(), s.cell) << s.key;
+    }
+    EXPECT_FALSE(f.window->log.join(' ').contains("KeyDown")) << "the grid keeps its arrows";
+    QAccessibleInterface* cell = f.focused();
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_TRUE(cell->state().focused);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 2);
+    EXPECT_EQ(cell->parent()->tableInterface()->rowCount(), 3);
+    EXPECT_EQ(cell->parent()->parent(), accessible(*f.window, "PartsCanvas"));
+    f.key(Qt::Key_Return);
+    f.key(Qt::Key_Return, Qt::AltModifier);
+    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    f.key(Qt::Key_Space);
+    EXPECT_EQ(f.seen, QStringList({"activate 2 4", "activate 2 4 alt", "activate 1 -1"}));
+    f.key(Qt::Key_Tab);
+    EXPECT_EQ(f.focusedName(), "Cell 4") << "the grid is entered where it was left";
+
+    // The focus mark is shown over the part, never drawn into the backing picture.
+    auto* parts = f.window->find<Canvas>("PartsCanvas");
+    const QImage marked = parts->widget()->grab().toImage();
+    EXPECT_EQ(QColor(marked.pixel(1, 81)), QColor(0, 95, 204));
+    EXPECT_NE(QColor(parts->backing()->image().pixel(1, 81)), QColor(0, 95, 204));
+    EXPECT_NE(QColor(marked.pixel(1, 41)), QColor(0, 95, 204)) << "only around the focused cell";
+    f.widget("AreaCanvas")->setFocus(Qt::MouseFocusReason);
+    EXPECT_NE(QColor(parts->widget()->grab().toImage().pixel(1, 81)), QColor(0, 95, 204));
+    EXPECT_EQ(QColor(f.widget("AreaCanvas")->grab().toImage().pixel(0, 50)), QColor(0, 95, 204));
 }
 
 TEST_F(AccessibilityTest, LabelsNameTheirControlsWithoutTheColon) {
