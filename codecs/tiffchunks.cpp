@@ -33,7 +33,8 @@ size_t TiffChunkReader::readDamaged(uint32_t index, uint8_t* buffer, size_t size
             return true;
         std::memcpy(raw.data(), file_.data() + offset, available);
         const int before = *reports_;
-        return TIFFReadFromUserBuffer(tiff_, index, raw.data(), tmsize_t(available), buffer, tmsize_t(bytes)) &&
+        return TIFFReadFromUserBuffer(tiff_, index, raw.data(), tmsize_t(available), buffer,
+                                      tmsize_t(bytes)) &&
                *reports_ == before;
     };
     uint16_t compression = COMPRESSION_NONE, bits = 1;

@@ -59,7 +59,8 @@ YCbCrToRgb::YCbCrToRgb(TIFF* tiff) {
     constexpr size_t head = (sizeof(TIFFYCbCrToRGB) + sizeof(long) - 1) / sizeof(long) * sizeof(long);
     constexpr size_t bytes =
         head + 4 * 256 * sizeof(TIFFRGBValue) + 2 * 256 * sizeof(int) + 3 * 256 * sizeof(int32_t);
-    storage_ = std::make_unique<std::max_align_t[]>((bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    storage_ = std::make_unique<std::max_align_t[]>((bytes + sizeof(std::max_align_t) - 1) /
+                                                    sizeof(std::max_align_t));
     state_ = reinterpret_cast<TIFFYCbCrToRGB*>(storage_.get());
     valid_ = TIFFYCbCrToRGBInit(state_, luma, referenceBlackWhite) >= 0;
 }

@@ -256,7 +256,8 @@ private:
             wide = red[i] > 255 || green[i] > 255 || blue[i] > 255;
         palette_.resize(count);
         for (size_t i = 0; i < count; ++i)
-            palette_[i] = wide ? qRgb(to8(red[i]), to8(green[i]), to8(blue[i])) : qRgb(red[i], green[i], blue[i]);
+            palette_[i] =
+                wide ? qRgb(to8(red[i]), to8(green[i]), to8(blue[i])) : qRgb(red[i], green[i], blue[i]);
     }
 
     QRgb lab(uint16_t l, uint16_t a, uint16_t b) const {
@@ -288,8 +289,8 @@ bool direct(const SampleLayout& layout) {
 // The samples of chunk rows that a number of decoded bytes covers, as pixels along the chunk's
 // rows, for a plane of `width` units of `samples` samples (a unit is `unitRows` rows and
 // `unitColumns` columns of pixels).
-uint64_t validPixels(size_t bytes, size_t rowBytes, uint32_t width, int samples, int bits, uint32_t chunkWidth,
-                     int unitColumns, int unitRows) {
+uint64_t validPixels(size_t bytes, size_t rowBytes, uint32_t width, int samples, int bits,
+                     uint32_t chunkWidth, int unitColumns, int unitRows) {
     const uint64_t rows = bytes / rowBytes;
     uint64_t units = uint64_t(bytes % rowBytes) * 8 / (uint64_t(samples) * uint64_t(bits));
     units = std::min<uint64_t>(units, width);
@@ -332,7 +333,9 @@ private:
     }
 
     // Rows of this chunk that the file holds: a strip at the bottom may be shorter, a tile is not.
-    uint32_t storedRows(uint32_t y0) const { return g_.tiled ? g_.chunkHeight : std::min(g_.chunkHeight, height_ - y0); }
+    uint32_t storedRows(uint32_t y0) const {
+        return g_.tiled ? g_.chunkHeight : std::min(g_.chunkHeight, height_ - y0);
+    }
 
     uint32_t chunkIndex(uint32_t x0, uint32_t y0, int plane) const {
         return g_.tiled ? TIFFComputeTile(tiff_, x0, y0, 0, uint16_t(plane))
@@ -397,8 +400,8 @@ private:
                 continue;
             for (uint32_t y0 = 0; y0 < height_; y0 += g_.chunkHeight) {
                 for (uint32_t x0 = 0; x0 < width_; x0 += g_.chunkWidth) {
-                    const size_t valid =
-                        readChunk(chunkIndex(x0, y0, plane), chunk.get(), storedRows(y0) * rowBytes, rowBytes);
+                    const size_t valid = readChunk(chunkIndex(x0, y0, plane), chunk.get(),
+                                                   storedRows(y0) * rowBytes, rowBytes);
                     noteChunk(x0, y0,
                               validPixels(valid, rowBytes, g_.chunkWidth, chunkSamples, layout_.bits,
                                           g_.chunkWidth, 1, 1));
@@ -408,8 +411,8 @@ private:
                     if (rgb8)
                         placeRgb8(chunk.get(), rowBytes, rows, columns, out, outRowBytes);
                     else if (sampleBytes == 1)
-                        placeRows<uint8_t>(chunk.get(), rowBytes, rows, columns, chunkSamples, targets, invert,
-                                           out, outRowBytes);
+                        placeRows<uint8_t>(chunk.get(), rowBytes, rows, columns, chunkSamples, targets,
+                                           invert, out, outRowBytes);
                     else
                         placeRows<uint16_t>(chunk.get(), rowBytes, rows, columns, chunkSamples, targets,
                                             invert, out, outRowBytes);
@@ -461,9 +464,11 @@ private:
                 for (int p = 0; p < planes; ++p) {
                     Plane& pl = plane[size_t(p)];
                     const uint32_t rows = (stored + uint32_t(pl.rowsPer) - 1) / uint32_t(pl.rowsPer);
-                    const size_t got = readChunk(chunkIndex(x0, y0, p), pl.data.get(), rows * pl.rowBytes, pl.rowBytes);
-                    valid = std::min(valid, validPixels(got, pl.rowBytes, pl.width, planeSamples, layout_.bits,
-                                                        g_.chunkWidth, pl.columnsPer, pl.rowsPer));
+                    const size_t got =
+                        readChunk(chunkIndex(x0, y0, p), pl.data.get(), rows * pl.rowBytes, pl.rowBytes);
+                    valid =
+                        std::min(valid, validPixels(got, pl.rowBytes, pl.width, planeSamples, layout_.bits,
+                                                    g_.chunkWidth, pl.columnsPer, pl.rowsPer));
                 }
                 noteChunk(x0, y0, valid);
                 const uint32_t rows = std::min(g_.chunkHeight, height_ - y0);
@@ -473,12 +478,15 @@ private:
                         const Plane& pl = plane[size_t(p)];
                         const uint8_t* row = pl.data.get() + size_t(y / uint32_t(pl.rowsPer)) * pl.rowBytes;
                         if (pl.columnsPer == 1) {
-                            unpack(row, size_t(columns) * size_t(planeSamples), values.data() + p, size_t(planes));
+                            unpack(row, size_t(columns) * size_t(planeSamples), values.data() + p,
+                                   size_t(planes));
                         } else {
-                            const uint32_t count = (columns + uint32_t(pl.columnsPer) - 1) / uint32_t(pl.columnsPer);
+                            const uint32_t count =
+                                (columns + uint32_t(pl.columnsPer) - 1) / uint32_t(pl.columnsPer);
                             unpack(row, count, chroma.data(), 1);
                             for (uint32_t x = 0; x < columns; ++x)
-                                values[size_t(x) * size_t(samples) + size_t(p)] = chroma[x / uint32_t(pl.columnsPer)];
+                                values[size_t(x) * size_t(samples) + size_t(p)] =
+                                    chroma[x / uint32_t(pl.columnsPer)];
                         }
                     }
                     convert(values.data(), columns,
@@ -566,7 +574,7 @@ std::optional<SampleLayout> sampleLayout(TIFF* tiff) {
         layout.kind = photometric == PHOTOMETRIC_MINISBLACK ? SampleLayout::Grey : SampleLayout::InvertedGrey;
         colours = 1;
         // libtiff's conversion reads opaque grey of under 8 bits, bilevel fax pictures among them.
-        if (bits < 8 && samples == 1 && !layout.floating)
+        if ((bits == 1 || bits == 2 || bits == 4) && samples == 1 && !layout.floating)
             return std::nullopt;
         break;
     case PHOTOMETRIC_RGB:
@@ -595,8 +603,8 @@ std::optional<SampleLayout> sampleLayout(TIFF* tiff) {
         break;
     case PHOTOMETRIC_YCBCR: {
         // Chunky YCbCr, JPEG compressed or not, is libtiff's.
-        if (planar != PLANARCONFIG_SEPARATE || layout.floating || bits != 8 || compression == COMPRESSION_JPEG ||
-            compression == COMPRESSION_OJPEG)
+        if (planar != PLANARCONFIG_SEPARATE || layout.floating || bits != 8 ||
+            compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG)
             return std::nullopt;
         uint16_t across = 1, down = 1;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
@@ -637,7 +645,8 @@ std::optional<SampleLayout> sampleLayout(TIFF* tiff) {
     return layout;
 }
 
-bool readSamples(TIFF* tiff, const SampleLayout& layout, QByteArrayView file, const int* reports, QImage& image) {
+bool readSamples(TIFF* tiff, const SampleLayout& layout, QByteArrayView file, const int* reports,
+                 QImage& image) {
     const TiffChunkReader chunks(tiff, file, reports);
     return SampleReader(tiff, layout, chunks, image).read();
 }

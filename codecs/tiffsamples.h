@@ -23,9 +23,9 @@ struct SampleLayout {
     int alphaSample = -1;    // index of the alpha sample, -1 when opaque
     bool premultiplied = false;
     bool planar = false;
-    bool iccLab = false;                 // a and b stored with an offset rather than signed
+    bool iccLab = false;                   // a and b stored with an offset rather than signed
     int chromaWidth = 1, chromaHeight = 1; // subsampling of the Cb and Cr planes
-    double minimum = 0.0, maximum = 1.0; // floating-point samples: the range from black to white
+    double minimum = 0.0, maximum = 1.0;   // floating-point samples: the range from black to white
 };
 
 // The layout of the current directory, or nothing when libtiff's RGBA conversion is to read it.
@@ -35,6 +35,7 @@ std::optional<SampleLayout> sampleLayout(TIFF* tiff);
 // size (white already). A chunk that is cut off or damaged gives what of it decodes, the rest
 // staying white. reports counts the errors and warnings libtiff has reported. False when not one
 // pixel could be read.
-bool readSamples(TIFF* tiff, const SampleLayout& layout, QByteArrayView file, const int* reports, QImage& image);
+bool readSamples(TIFF* tiff, const SampleLayout& layout, QByteArrayView file, const int* reports,
+                 QImage& image);
 
 } // namespace codecs
