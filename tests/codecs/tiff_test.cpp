@@ -321,6 +321,76 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<WrittenCase>);
 // clang-format on
 
+// YCbCr with its chroma subsampled 2 x 2, in one plane or in three; rows that the last strip
+// lacks to make a whole unit are padding.
+QByteArray ycbcrTiff(bool planar) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("y.tif"));
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    if (!tiff)
+        return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kRowsPerStrip));
+    auto sample = [](int x, int y, int s) { return uint8_t(std::lround(level(x, y, s) * 255)); };
+    for (int y0 = 0, strip = 0; y0 < kHeight; y0 += kRowsPerStrip, ++strip) {
+        const int rows = std::min(kRowsPerStrip, kHeight - y0);
+        std::vector<uint8_t> data[3];
+        for (int x = 0; x < kWidth; x += 2) {
+            if (!planar) {
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        data[0].push_back(sample(x + dx, std::min(y0 + dy, kHeight - 1), 0));
+                data[0].push_back(sample(x / 2, y0 / 2, 1));
+                data[0].push_back(sample(x / 2, y0 / 2, 2));
+            }
+        }
+        if (planar) {
+            for (int y = y0; y < y0 + rows; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    data[0].push_back(sample(x, y, 0));
+            for (int c = 1; c < 3; ++c)
+                for (int x = 0; x < kWidth; x += 2)
+                    data[c].push_back(sample(x / 2, y0 / 2, c));
+        }
+        for (int c = 0; c < (planar ? 3 : 1); ++c)
+            TIFFWriteEncodedStrip(tiff, TIFFComputeStrip(tiff, uint32_t(y0), uint16_t(c)), data[c].data(),
+                                  tmsize_t(data[c].size()));
+    }
+    TIFFClose(tiff);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Planar subsampled YCbCr, which libtiff's RGBA conversion refuses, reads as that conversion reads
+// the same samples in one plane.
+TEST(Tiff, PlanarSubsampledYCbCrReadsAsChunky) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.tif"));
+    QFile chunky(path);
+    ASSERT_TRUE(chunky.open(QIODevice::WriteOnly));
+    chunky.write(ycbcrTiff(false));
+    chunky.close();
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    ASSERT_TRUE(tiff);
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
+    ASSERT_TRUE(TIFFReadRGBAImageOriented(tiff, kWidth, kHeight, raster.data(), ORIENTATION_TOPLEFT, 1));
+    TIFFClose(tiff);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = raster[size_t(y) * kWidth + size_t(x)];
+            expected.setPixel(x, y, qRgb(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p))));
+        }
+    QString error;
+    EXPECT_TRUE(sameImage(readTiff(ycbcrTiff(true), &error), expected, 1)) << error.toStdString();
+}
+
 // 16-bit samples come down to 8 bits exactly as they do from a PNG file.
 TEST(Tiff, SixteenBitSamplesMapAsInPng) {
     if (!haveConvert())
