@@ -1,11 +1,13 @@
 // TIFF reader on libtiff: the first page (of a multi-page or pyramid file), in strips or tiles of any
-// size, chunky or planar, through libtiff's RGBA conversion, which knows every photometric
-// interpretation, bit depth and compression it has. Transparency is flattened over white. A broken
-// or cut-off file is refused.
+// size, chunky or planar. The samples of most layouts are converted here (tiffsamples); the rest go
+// through libtiff's RGBA conversion. Transparency is flattened over white, and the picture is turned
+// as its Orientation tag says. Of a cut-off or damaged file, what decodes is shown, the rest white.
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
 #include "codecs/tiffsamples.h"
+
+#include <QTransform>
 
 #include <tiffio.h>
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace codecs {
 namespace {
@@ -28,6 +31,7 @@ struct Source {
     const char* data = nullptr;
     toff_t size = 0;
     toff_t pos = 0;
+    int reports = 0; // errors and warnings so far
     char message[200] = {};
 };
 
@@ -81,13 +85,15 @@ void unmapProc(thandle_t, void*, toff_t) {}
 
 int onError(TIFF*, void* user, const char*, const char* format, va_list args) {
     auto* s = static_cast<Source*>(user);
+    ++s->reports;
     // Keep the first fault: later ones tend to be its consequences.
     if (s->message[0] == 0)
         std::vsnprintf(s->message, sizeof s->message, format, args);
     return 1;
 }
 
-int onWarning(TIFF*, void*, const char*, const char*, va_list) {
+int onWarning(TIFF*, void* user, const char*, const char*, va_list) {
+    ++static_cast<Source*>(user)->reports;
     return 1;
 }
 
@@ -101,6 +107,65 @@ struct TiffDeleter {
 QImage failure(QString* error, const Source& source, const char* fallback) {
     const char* detail = source.message[0] ? source.message : fallback;
     return decodeFailure(error, QStringLiteral("broken TIFF file: ") + QString::fromLatin1(detail));
+}
+
+struct RgbaImageEnd {
+    void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+};
+
+// libtiff's RGBA conversion, a strip or a row of tiles at a time, so that one that does not read
+// leaves its rows white and the rest still shows. The pixels come in the order stored. False when
+// no part reads.
+bool readThroughRgba(TIFF* tiff, QImage& image) {
+    char reason[1024] = {};
+    TIFFRGBAImage rgba{};
+    if (!TIFFRGBAImageBegin(&rgba, tiff, 1, reason))
+        return false;
+    const std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&rgba);
+    // Asking for the file's own orientation leaves the rows and columns unflipped.
+    rgba.req_orientation = rgba.orientation;
+    const auto width = uint32_t(image.width());
+    const auto height = uint32_t(image.height());
+    uint32_t band = height;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::clamp<uint32_t>(band, 1, height);
+    auto* raster = reinterpret_cast<uint32_t*>(image.bits());
+    bool any = false;
+    for (uint32_t y = 0; y < height; y += band) {
+        rgba.row_offset = int(y);
+        rgba.col_offset = 0;
+        const uint32_t rows = std::min(band, height - y);
+        if (TIFFRGBAImageGet(&rgba, raster + size_t(y) * width, width, rows))
+            any = true;
+    }
+    if (any)
+        premultipliedAbgrOverWhite(raster, size_t(width) * height);
+    return any;
+}
+
+// The picture as stored turned to show as the Orientation tag says: mirrored, turned, or both.
+QImage oriented(QImage image, uint16_t orientation) {
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+        return image.mirrored(true, false);
+    case ORIENTATION_BOTRIGHT:
+        return image.mirrored(true, true);
+    case ORIENTATION_BOTLEFT:
+        return image.mirrored(false, true);
+    case ORIENTATION_LEFTTOP: // rows run down the left: the picture turned and mirrored
+        return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case ORIENTATION_RIGHTTOP:
+        return image.transformed(QTransform().rotate(90));
+    case ORIENTATION_RIGHTBOT:
+        return image.transformed(QTransform().rotate(270)).mirrored(true, false);
+    case ORIENTATION_LEFTBOT:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
+    }
 }
 
 } // namespace
@@ -148,18 +213,13 @@ QImage readTiff(QByteArrayView data, QString* error) {
     if (image.bytesPerLine() != qsizetype(width) * 4)
         return decodeFailure(error, QStringLiteral("unsupported TIFF layout"));
     // Already white (newOpaqueImage), so no pixel the file leaves out can show old memory.
-    auto* raster = reinterpret_cast<uint32_t*>(image.bits());
-    const size_t count = size_t(width) * height;
-    if (layout) {
-        if (!readSamples(tiff.get(), *layout, width, height, image.bits()))
-            return failure(error, source, "unreadable pixels");
-        finishSamples(*layout, image);
-        return image;
-    }
-    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster, ORIENTATION_TOPLEFT, 1))
+    const bool read = layout ? readSamples(tiff.get(), *layout, data, &source.reports, image)
+                             : readThroughRgba(tiff.get(), image);
+    if (!read)
         return failure(error, source, "unreadable pixels");
-    premultipliedAbgrOverWhite(raster, count);
-    return image;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    return oriented(std::move(image), orientation);
 }
 
 } // namespace codecs

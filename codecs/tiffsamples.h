@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 
 #include <tiffio.h>
@@ -9,28 +10,32 @@
 
 namespace codecs {
 
-// How the samples of a grey, RGB or CMYK picture of 8 or 16 bits are stored: the files we convert
-// ourselves, so that 16-bit samples round to 8 bits as everywhere else, CMYK of either depth reads,
-// and grey with alpha keeps its alpha (libtiff's RGBA conversion does none of these).
+// How the samples of a picture we convert ourselves are stored: grey, RGB, CMYK, palette, CIE or ICC
+// Lab and planar YCbCr, in integers of 1 to 32 bits or floating point of 16 to 64 bits, with an
+// alpha sample or none. libtiff's RGBA conversion reads the rest (YCbCr in one plane, JPEG among
+// them, LogLuv, signed samples).
 struct SampleLayout {
-    enum Kind { Grey, InvertedGrey, Rgb, Cmyk };
+    enum Kind { Grey, InvertedGrey, Rgb, Cmyk, Palette, Lab, YCbCr };
     Kind kind = Grey;
-    int bits = 8;            // 8 or 16
+    int bits = 8; // as stored
+    bool floating = false;
     int samplesPerPixel = 1; // colour, alpha and any other extra samples
     int alphaSample = -1;    // index of the alpha sample, -1 when opaque
     bool premultiplied = false;
     bool planar = false;
+    bool iccLab = false;                   // a and b stored with an offset rather than signed
+    int chromaWidth = 1, chromaHeight = 1; // subsampling of the Cb and Cr planes
+    double minimum = 0.0, maximum = 1.0;   // floating-point samples: the range from black to white
 };
 
 // The layout of the current directory, or nothing when libtiff's RGBA conversion is to read it.
 std::optional<SampleLayout> sampleLayout(TIFF* tiff);
 
-// Decodes every strip or tile into pixels (4 bytes each, rows of width * 4 bytes) in
-// QImage::Format_ARGB32's byte order; CMYK is left as C, M, Y, K in the blue, green, red and alpha
-// bytes for finishSamples. False when a strip or tile cannot be read.
-bool readSamples(TIFF* tiff, const SampleLayout& layout, uint32_t width, uint32_t height, uchar* pixels);
-
-// Turns what readSamples left into opaque QImage::Format_RGB32 pixels: CMYK to RGB, alpha over white.
-void finishSamples(const SampleLayout& layout, QImage& image);
+// Decodes every strip or tile into the opaque QImage::Format_RGB32 image of the picture's stored
+// size (white already). A chunk that is cut off or damaged gives what of it decodes, the rest
+// staying white. reports counts the errors and warnings libtiff has reported. False when not one
+// pixel could be read.
+bool readSamples(TIFF* tiff, const SampleLayout& layout, QByteArrayView file, const int* reports,
+                 QImage& image);
 
 } // namespace codecs

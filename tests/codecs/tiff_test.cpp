@@ -1,12 +1,21 @@
 #include "codec_test_util.h"
 #include "codecs/decoders.h"
+#include "codecs/decodesupport.h"
 #include "codecs/registration.h"
 #include "platform/picturedecoding.h"
 #include "reader_cases.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 using namespace codectest;
 using codecs::readTiff;
@@ -78,6 +87,310 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<TiffCase>);
 // clang-format on
 
+// A file written with libtiff's own writing API, for layouts no converter writes: samples of any
+// width, floating point, Lab, wide colour maps, odd extra samples, orientations.
+struct Layout {
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    uint16_t bits = 8;
+    uint16_t samples = 3;
+    uint16_t format = SAMPLEFORMAT_UINT;
+    uint16_t extra = 0xffff; // the type of the one extra sample, or none
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    uint16_t compression = COMPRESSION_NONE;
+    bool planar = false;
+    bool bigEndian = false;
+    double minimum = 0.0, maximum = 0.0; // SMin/SMaxSampleValue, written when maximum > minimum
+};
+
+constexpr int kWidth = 8, kHeight = 5, kRowsPerStrip = 2;
+
+// A sample between 0 and 1 that changes from pixel to pixel and sample to sample, reaching both ends.
+double level(int x, int y, int s) {
+    return double((x * 37 + y * 59 + s * 101 + 13) % 97) / 96.0;
+}
+
+// Sets the bits of an integer sample into a row, first bit first.
+void putBits(std::vector<uint8_t>& row, size_t& bit, int bits, uint64_t v) {
+    for (int n = bits - 1; n >= 0; --n, ++bit)
+        if ((v >> n) & 1)
+            row[bit >> 3] |= uint8_t(0x80 >> (bit & 7));
+}
+
+uint16_t halfFloat(float f) {
+    // Values here are in 0..1 or a little past: normal numbers or zero.
+    if (f == 0.0f)
+        return 0;
+    int exponent = 0;
+    const float mantissa = std::frexp(f, &exponent); // f = mantissa * 2^exponent, mantissa in [0.5, 1)
+    const int biased = exponent - 1 + 15;
+    const auto fraction = uint16_t(std::lround((mantissa * 2.0f - 1.0f) * 1024.0f));
+    return uint16_t((biased << 10) + fraction);
+}
+
+// The stored value of sample s of pixel (x, y).
+void putSample(const Layout& l, std::vector<uint8_t>& row, size_t& bit, int x, int y, int s) {
+    const double f = level(x, y, s);
+    if (l.format == SAMPLEFORMAT_IEEEFP) {
+        const double v = l.maximum > l.minimum ? l.minimum + f * (l.maximum - l.minimum) : f;
+        uint8_t* at = row.data() + bit / 8;
+        if (l.bits == 16) {
+            const uint16_t h = halfFloat(float(v));
+            std::memcpy(at, &h, 2);
+        } else if (l.bits == 32) {
+            const auto single = float(v);
+            std::memcpy(at, &single, 4);
+        } else {
+            std::memcpy(at, &v, 8);
+        }
+        bit += l.bits;
+        return;
+    }
+    const uint64_t max = (uint64_t(1) << l.bits) - 1;
+    uint64_t v = uint64_t(std::llround(f * double(max)));
+    if (l.photometric == PHOTOMETRIC_PALETTE && s == 0)
+        v = uint64_t(x * 5 + y * 3) & max;
+    if (l.photometric == PHOTOMETRIC_CIELAB && (s == 1 || s == 2))
+        v = uint64_t(std::llround((f - 0.5) * double(max))) & max; // signed a and b
+    if ((l.photometric == PHOTOMETRIC_CIELAB || l.photometric == PHOTOMETRIC_ICCLAB) && x == 0 && y == 0)
+        v = s == 0 ? max : l.photometric == PHOTOMETRIC_ICCLAB ? (max + 1) / 2 : 0; // white
+    if (l.bits == 16 || l.bits == 32) {
+        const auto n16 = uint16_t(v);
+        const auto n32 = uint32_t(v);
+        std::memcpy(row.data() + bit / 8, l.bits == 16 ? static_cast<const void*>(&n16) : &n32, l.bits / 8);
+        bit += l.bits;
+    } else if (l.bits == 24) {
+        for (int i = 0; i < 3; ++i) // this machine's byte order, as libtiff takes it
+            row[bit / 8 + size_t(i)] = uint8_t(v >> (8 * i));
+        bit += 24;
+    } else {
+        putBits(row, bit, l.bits, v);
+    }
+}
+
+QByteArray writeTiff(const Layout& l, const std::function<void(TIFF*)>& moreTags = {}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.tif"));
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), l.bigEndian ? "wb" : "wl");
+    if (!tiff) {
+        ADD_FAILURE() << "libtiff cannot write " << path.toStdString();
+        return {};
+    }
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, l.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, l.samples);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, l.format);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, l.photometric);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, l.compression);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, l.orientation);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, l.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kRowsPerStrip));
+    if (l.extra != 0xffff) {
+        const uint16_t types[] = {l.extra};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, types);
+    }
+    if (l.maximum > l.minimum) {
+        TIFFSetField(tiff, TIFFTAG_SMINSAMPLEVALUE, l.minimum);
+        TIFFSetField(tiff, TIFFTAG_SMAXSAMPLEVALUE, l.maximum);
+    }
+    std::vector<uint16_t> map[3];
+    if (l.photometric == PHOTOMETRIC_PALETTE) {
+        const size_t count = size_t(1) << l.bits;
+        for (int c = 0; c < 3; ++c) {
+            map[c].resize(count);
+            for (size_t i = 0; i < count; ++i)
+                map[c][i] = uint16_t((i * 7919 + size_t(c) * 21011 + 40000) * 257 % 65536);
+        }
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+    }
+    if (moreTags)
+        moreTags(tiff);
+    const int planes = l.planar ? l.samples : 1;
+    const int perPlane = l.planar ? 1 : l.samples;
+    const size_t rowBytes = (size_t(kWidth) * size_t(perPlane) * l.bits + 7) / 8;
+    for (int p = 0; p < planes; ++p) {
+        for (int y0 = 0; y0 < kHeight; y0 += kRowsPerStrip) {
+            const int rows = std::min(kRowsPerStrip, kHeight - y0);
+            std::vector<uint8_t> strip;
+            for (int y = y0; y < y0 + rows; ++y) {
+                std::vector<uint8_t> row(rowBytes);
+                size_t bit = 0;
+                for (int x = 0; x < kWidth; ++x)
+                    for (int s = 0; s < perPlane; ++s)
+                        putSample(l, row, bit, x, y, l.planar ? p : s);
+                strip.insert(strip.end(), row.begin(), row.end());
+            }
+            TIFFWriteEncodedStrip(tiff, TIFFComputeStrip(tiff, uint32_t(y0), uint16_t(p)), strip.data(),
+                                  tmsize_t(strip.size()));
+        }
+    }
+    TIFFClose(tiff);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct WrittenCase {
+    const char* name;
+    Layout layout;
+    // Where ImageMagick reads the layout wrong: the layout of the same picture it reads right, and
+    // the sample that is to be the alpha over it.
+    std::optional<Layout> sameAs = std::nullopt;
+    int alphaSample = -1;
+    int tolerance = 1;
+};
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TiffLayout : public ::testing::TestWithParam<WrittenCase> {};
+
+// Each layout reads as ImageMagick reads it, turned as the file says and flattened over white.
+TEST_P(TiffLayout, MatchesImageMagick) {
+    if (!haveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const QByteArray file = writeTiff(GetParam().layout);
+    ASSERT_FALSE(file.isEmpty());
+    QString error;
+    const QImage image = readTiff(file, &error);
+    ASSERT_TRUE(wellFormedResult(image, error));
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const WrittenCase& c = GetParam();
+    QImage expected =
+        readFlattenedWithConvert(c.sameAs ? writeTiff(*c.sameAs) : file, QStringLiteral("TIFF"));
+    if (c.alphaSample >= 0) {
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                expected.setPixel(x, y,
+                                  codecs::overWhite(expected.pixel(x, y),
+                                                    uint(std::lround(level(x, y, c.alphaSample) * 255))));
+    }
+    EXPECT_TRUE(sameImage(image, expected, c.tolerance));
+}
+
+constexpr uint16_t kAlpha = EXTRASAMPLE_UNASSALPHA;
+constexpr uint16_t kFloat = SAMPLEFORMAT_IEEEFP;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TiffLayout,
+    ::testing::Values(
+        WrittenCase{"Orientation2", {.orientation = 2}},
+        WrittenCase{"Orientation3", {.orientation = 3}},
+        WrittenCase{"Orientation4", {.orientation = 4}},
+        WrittenCase{"Orientation5", {.orientation = 5}},
+        WrittenCase{"Orientation6", {.orientation = 6}},
+        WrittenCase{"Orientation7", {.orientation = 7}},
+        WrittenCase{"Orientation8", {.orientation = 8}},
+        WrittenCase{"Orientation6Planar16", {.bits = 16, .orientation = 6, .planar = true}},
+        WrittenCase{"PaletteOrientation4", {.photometric = PHOTOMETRIC_PALETTE, .samples = 1, .orientation = 4}},
+        WrittenCase{"PaletteOrientation5", {.photometric = PHOTOMETRIC_PALETTE, .samples = 1, .orientation = 5}},
+        WrittenCase{"Grey1Orientation8", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 1, .samples = 1, .orientation = 8}},
+        WrittenCase{"PaletteAlpha", {.photometric = PHOTOMETRIC_PALETTE, .samples = 2, .extra = kAlpha}},
+        WrittenCase{"PaletteAlphaPlanar", {.photometric = PHOTOMETRIC_PALETTE, .samples = 2, .extra = kAlpha, .planar = true},
+                    Layout{.photometric = PHOTOMETRIC_PALETTE, .samples = 2, .extra = kAlpha}},
+        // An extra sample that is not alpha is left out (ImageMagick takes it for alpha).
+        WrittenCase{"PaletteTwoSamples", {.photometric = PHOTOMETRIC_PALETTE, .samples = 2, .extra = EXTRASAMPLE_UNSPECIFIED},
+                    Layout{.photometric = PHOTOMETRIC_PALETTE, .samples = 1}},
+        WrittenCase{"Palette4Alpha", {.photometric = PHOTOMETRIC_PALETTE, .bits = 4, .samples = 2, .extra = kAlpha}},
+        WrittenCase{"Palette16", {.photometric = PHOTOMETRIC_PALETTE, .bits = 16, .samples = 1, .compression = COMPRESSION_LZW}},
+        // ImageMagick takes signed a and b half a step off, which moves some colours by 2 levels.
+        WrittenCase{"Lab8", {.photometric = PHOTOMETRIC_CIELAB}, std::nullopt, -1, 2},
+        WrittenCase{"Lab16", {.photometric = PHOTOMETRIC_CIELAB, .bits = 16}, std::nullopt, -1, 2},
+        WrittenCase{"LabAlpha", {.photometric = PHOTOMETRIC_CIELAB, .samples = 4, .extra = kAlpha},
+                    Layout{.photometric = PHOTOMETRIC_CIELAB}, 3, 2},
+        WrittenCase{"Rgb2", {.bits = 2}},
+        WrittenCase{"Rgb4", {.bits = 4}},
+        WrittenCase{"Rgb12Lzw", {.bits = 12, .compression = COMPRESSION_LZW}},
+        WrittenCase{"Rgba4444", {.bits = 4, .samples = 4, .extra = kAlpha}},
+        WrittenCase{"Grey4Alpha", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 4, .samples = 2, .extra = kAlpha}},
+        WrittenCase{"Grey6", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 6, .samples = 1}},
+        WrittenCase{"Grey10", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 10, .samples = 1}},
+        WrittenCase{"Grey12", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 12, .samples = 1}},
+        WrittenCase{"Grey14", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 14, .samples = 1}},
+        // ImageMagick reads 24-bit samples wrong; the same levels in 32 bits it reads right.
+        WrittenCase{"Grey24BigEndian", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 24, .samples = 1, .bigEndian = true},
+                    Layout{.photometric = PHOTOMETRIC_MINISBLACK, .bits = 32, .samples = 1}},
+        WrittenCase{"Grey32", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 32, .samples = 1}},
+        WrittenCase{"Float16", {.bits = 16, .format = kFloat}},
+        WrittenCase{"Float32", {.bits = 32, .format = kFloat}},
+        WrittenCase{"Float64Grey", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 64, .samples = 1, .format = kFloat}},
+        // Scaled by SMin/SMaxSampleValue, which this ImageMagick leaves out.
+        WrittenCase{"Float32Range", {.bits = 32, .format = kFloat, .minimum = -2.0, .maximum = 6.0},
+                    Layout{.bits = 32, .format = kFloat}},
+        WrittenCase{"Float32Planar", {.bits = 32, .format = kFloat, .compression = COMPRESSION_LZW, .planar = true}}),
+    caseName<WrittenCase>);
+// clang-format on
+
+// YCbCr with its chroma subsampled 2 x 2, in one plane or in three; rows that the last strip
+// lacks to make a whole unit are padding.
+QByteArray ycbcrTiff(bool planar) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("y.tif"));
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    if (!tiff)
+        return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kRowsPerStrip));
+    auto sample = [](int x, int y, int s) { return uint8_t(std::lround(level(x, y, s) * 255)); };
+    for (int y0 = 0, strip = 0; y0 < kHeight; y0 += kRowsPerStrip, ++strip) {
+        const int rows = std::min(kRowsPerStrip, kHeight - y0);
+        std::vector<uint8_t> data[3];
+        for (int x = 0; x < kWidth; x += 2) {
+            if (!planar) {
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        data[0].push_back(sample(x + dx, std::min(y0 + dy, kHeight - 1), 0));
+                data[0].push_back(sample(x / 2, y0 / 2, 1));
+                data[0].push_back(sample(x / 2, y0 / 2, 2));
+            }
+        }
+        if (planar) {
+            for (int y = y0; y < y0 + rows; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    data[0].push_back(sample(x, y, 0));
+            for (int c = 1; c < 3; ++c)
+                for (int x = 0; x < kWidth; x += 2)
+                    data[c].push_back(sample(x / 2, y0 / 2, c));
+        }
+        for (int c = 0; c < (planar ? 3 : 1); ++c)
+            TIFFWriteEncodedStrip(tiff, TIFFComputeStrip(tiff, uint32_t(y0), uint16_t(c)), data[c].data(),
+                                  tmsize_t(data[c].size()));
+    }
+    TIFFClose(tiff);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Planar subsampled YCbCr, which libtiff's RGBA conversion refuses, reads as that conversion reads
+// the same samples in one plane.
+TEST(Tiff, PlanarSubsampledYCbCrReadsAsChunky) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.tif"));
+    QFile chunky(path);
+    ASSERT_TRUE(chunky.open(QIODevice::WriteOnly));
+    chunky.write(ycbcrTiff(false));
+    chunky.close();
+    TIFF* tiff = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    ASSERT_TRUE(tiff);
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
+    ASSERT_TRUE(TIFFReadRGBAImageOriented(tiff, kWidth, kHeight, raster.data(), ORIENTATION_TOPLEFT, 1));
+    TIFFClose(tiff);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = raster[size_t(y) * kWidth + size_t(x)];
+            expected.setPixel(x, y, qRgb(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p))));
+        }
+    QString error;
+    EXPECT_TRUE(sameImage(readTiff(ycbcrTiff(true), &error), expected, 1)) << error.toStdString();
+}
+
 // 16-bit samples come down to 8 bits exactly as they do from a PNG file.
 TEST(Tiff, SixteenBitSamplesMapAsInPng) {
     if (!haveConvert())
@@ -141,7 +454,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TiffRefused,
     ::testing::Values(
         HostileCase{"NotTiff", [] { return QByteArray("II\x2b\x01 not a TIFF", 14); }, "not a TIFF"},
-        HostileCase{"CutInsidePixels", [] { return handMadeTiff().chopped(5); }, "broken TIFF"},
         HostileCase{"DirectoryPastTheEnd",
                     [] { return Bytes().raw("MM").be16(42).be32(0x7fffffff).fill(20, 0).data(); },
                     "broken TIFF"},
@@ -159,8 +471,94 @@ INSTANTIATE_TEST_SUITE_P(
                     "too large"}),
     caseName<HostileCase>);
 
+// A file of width x rows RGB pixels, one row a strip, uncompressed or in PackBits literal runs,
+// its directory first and the strips last, so that a cut loses pixels and not the directory.
+QByteArray stripsTiff(int width, const QList<QRgb>& colors, bool packBits) {
+    const int rows = int(colors.size()) / width;
+    const int rowBytes = width * 3 + (packBits ? 1 : 0);
+    constexpr int entries = 9;
+    const int arraysAt = 8 + 2 + entries * 12 + 4;
+    const int stripsAt = arraysAt + 6 + 8 * rows;
+    Bytes b;
+    b.raw("II").le16(42).le32(8).le16(entries);
+    auto entry = [&](int tag, int type, int count, quint32 value) {
+        b.le16(tag).le16(type).le32(quint32(count)).le32(value);
+    };
+    entry(256, 3, 1, quint32(width));
+    entry(257, 3, 1, quint32(rows));
+    entry(258, 3, 3, quint32(arraysAt));
+    entry(259, 3, 1, packBits ? 32773 : 1);
+    entry(262, 3, 1, 2);
+    entry(273, 4, rows, rows == 1 ? quint32(stripsAt) : quint32(arraysAt + 6));
+    entry(277, 3, 1, 3);
+    entry(278, 3, 1, 1);
+    entry(279, 4, rows, rows == 1 ? quint32(rowBytes) : quint32(arraysAt + 6 + 4 * rows));
+    b.le32(0);
+    b.le16(8).le16(8).le16(8);
+    for (int i = 0; i < rows; ++i)
+        b.le32(quint32(stripsAt + i * rowBytes));
+    for (int i = 0; i < rows; ++i)
+        b.le32(quint32(rowBytes));
+    for (int y = 0; y < rows; ++y) {
+        if (packBits)
+            b.u8(width * 3 - 1); // one literal run of the whole row
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = colors[y * width + x];
+            b.u8(qRed(c)).u8(qGreen(c)).u8(qBlue(c));
+        }
+    }
+    return b;
+}
+
+const QList<QRgb> kStripColors{0xffff0000, 0xff00ff00, 0xff0000ff, 0xff102030, 0xff405060,
+                               0xff708090, 0xff000000, 0xff123456, 0xffabcdef};
+
+// A file cut short shows every pixel it holds whole, and the rest white: of an uncompressed strip,
+// each whole pixel; of a compressed one, the rows that decode.
+TEST(Tiff, CutOffFileShowsWhatItHolds) {
+    constexpr QRgb white = 0xffffffff;
+    const QList<QRgb> lastRowWhite{kStripColors.begin(), kStripColors.begin() + 6};
+    struct Cut {
+        const char* name;
+        QByteArray file;
+        QList<QRgb> expected;
+    };
+    const Cut cuts[] = {
+        {"LastStripOneByteShort", stripsTiff(3, kStripColors, false).chopped(1),
+         kStripColors.mid(0, 8) + QList<QRgb>{white}},
+        {"InsideFirstStrip", stripsTiff(3, kStripColors, false).chopped(23),
+         QList<QRgb>{0xffff0000, white, white, white, white, white, white, white, white}},
+        {"PackBitsLastStripOneByteShort", stripsTiff(3, kStripColors, true).chopped(1),
+         lastRowWhite + QList<QRgb>{white, white, white}},
+        {"PackBitsLastStripMissing", stripsTiff(3, kStripColors, true).chopped(10),
+         lastRowWhite + QList<QRgb>{white, white, white}},
+    };
+    for (const Cut& cut : cuts) {
+        QString error;
+        const QImage image = readCopy(readTiff, cut.file, &error);
+        EXPECT_TRUE(sameImage(image, pixels(3, cut.expected))) << cut.name << ": " << error.toStdString();
+    }
+}
+
+// Every cut of a file either is refused with a reason or shows the pixels it holds and white.
 TEST(Tiff, HandMadeFileSurvivesEveryCutAndByteChange) {
-    expectSurvivesDamage(readTiff, handMadeTiff());
+    const QByteArray file = stripsTiff(3, kStripColors, false);
+    const qsizetype pixelsAt = file.size() - 27;
+    for (qsizetype length = 0; length < file.size(); ++length) {
+        QString error;
+        const QImage image = readCopy(readTiff, QByteArrayView(file).first(length), &error);
+        ASSERT_TRUE(wellFormedResult(image, error)) << "cut to " << length;
+        if (length <= pixelsAt + 2) {
+            EXPECT_TRUE(image.isNull()) << "cut to " << length;
+            continue;
+        }
+        QList<QRgb> expected = kStripColors;
+        for (qsizetype i = (length - pixelsAt) / 3; i < expected.size(); ++i)
+            expected[i] = 0xffffffff;
+        EXPECT_TRUE(sameImage(image, pixels(3, expected))) << "cut to " << length;
+    }
+    expectEveryByteChangeHandled(readTiff, handMadeTiff());
+    expectEveryByteChangeHandled(readTiff, file);
 }
 
 // Opening a TIFF goes through our reader, not Qt's, which refuses CMYK.
