@@ -7,6 +7,7 @@
 #include "codecs/bytereader.h"
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
+#include "codecs/flatten.h"
 #include "platform/imagebuffer.h"
 #include "platform/parallelrows.h"
 
@@ -380,27 +381,6 @@ bool decodeRunLength(QByteArrayView data, qint64 at, const Header& h, const RowD
     return any;
 }
 
-// Composites pixels with alpha over white, unless every alpha is zero: writers that leave the
-// alpha bits unused store them so, and such a picture is meant opaque.
-void flattenAlpha(QImage& image) {
-    const int width = image.width();
-    bool anyAlpha = false;
-    for (int y = 0; y < image.height() && !anyAlpha; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        anyAlpha = std::any_of(line, line + width, [](QRgb c) { return qAlpha(c) != 0; });
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = line[x];
-            if (!anyAlpha || qAlpha(c) == 255)
-                line[x] = c | 0xff000000u;
-            else
-                line[x] = overWhite(c, uint(qAlpha(c)));
-        }
-    }
-}
-
 } // namespace
 
 bool hasBmpSignature(QByteArrayView data) {
@@ -439,7 +419,7 @@ QImage readBmp(QByteArrayView data, QString* error) {
     if (!any)
         return decodeFailure(error, QStringLiteral("truncated BMP file: no pixels"));
     if (decoder.hasAlpha())
-        flattenAlpha(image);
+        flattenUsedAlphaOverWhite(image, false);
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include "codecs/bytereader.h"
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
+#include "codecs/flatten.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,30 +98,6 @@ Alpha alphaOf(const Header& h, QByteArrayView data) {
         return Alpha::Premultiplied;
     default:
         return Alpha::Straight;
-    }
-}
-
-// Sets the pixels that carry their alpha in the top byte opaque: flattened over white, or left as
-// they are when every alpha is zero, as writers that leave the byte unused store them.
-void flattenAlpha(QImage& image, Alpha alpha) {
-    const int width = image.width();
-    bool anyAlpha = false;
-    for (int y = 0; y < image.height() && !anyAlpha; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        anyAlpha = std::any_of(line, line + width, [](QRgb c) { return qAlpha(c) != 0; });
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = line[x];
-            const uint a = qAlpha(c);
-            if (!anyAlpha || a == 255)
-                line[x] = c | 0xff000000u;
-            else if (alpha == Alpha::Straight)
-                line[x] = overWhite(c, a);
-            else
-                line[x] = premultipliedOverWhite(c);
-        }
     }
 }
 
@@ -325,7 +302,7 @@ QImage readTarga(QByteArrayView data, QString* error) {
     }
     // A last packet running past the picture is cut at its end, as other readers do.
     if (alpha != Alpha::Ignored)
-        flattenAlpha(image, alpha);
+        flattenUsedAlphaOverWhite(image, alpha == Alpha::Premultiplied);
     return image;
 }
 
