@@ -154,7 +154,8 @@ TEST_F(LayoutTest, BuildsControlsInTableOrderAtTheirPlaces) {
     EXPECT_EQ(window->control("NoSuchControl"), nullptr);
 }
 
-TEST_F(LayoutTest, DocumentWindowControlsTakeNoFocus) {
+// Only rows marked to accept focus take it; the rest stay out of the Tab chain.
+TEST_F(LayoutTest, ControlsNotMarkedToAcceptFocusTakeNone) {
     auto* window = Window::create<TestWindow>(documentLayout(), documentControls());
     for (const Control* control : window->controls()) {
         if (control->widget()) {
