@@ -3,10 +3,6 @@
 #include "platform/picturedecoding.h"
 #include "reader_cases.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -162,36 +158,6 @@ QByteArray bmpOf(const BmpVariant& v) {
     return file.raw(pixels.data()).data();
 }
 
-// Pillow's reading of a file, flattened over white; a null image when it cannot be run.
-QImage readWithPillow(const QByteArray& file) {
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("in.bmp"));
-    const QString output = dir.filePath(QStringLiteral("out.png"));
-    QFile in(input);
-    if (!dir.isValid() || !in.open(QIODevice::WriteOnly) || in.write(file) != file.size())
-        return {};
-    in.close();
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGBA')\n"
-                        "white = Image.new('RGBA', im.size, 'white')\n"
-                        "Image.alpha_composite(white, im).convert('RGB').save(sys.argv[2])\n"),
-         input, output});
-    if (!python.waitForFinished(-1) || python.exitCode() != 0) {
-        ADD_FAILURE() << "Pillow failed: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QImage(output);
-}
-
-bool havePillow() {
-    static const bool found = QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                                {QStringLiteral("-c"), QStringLiteral("import PIL")}) == 0;
-    return found;
-}
-
 class BmpVariants : public ::testing::TestWithParam<BmpVariant> {};
 
 TEST_P(BmpVariants, MatchAnIndependentReader) {
@@ -204,7 +170,7 @@ TEST_P(BmpVariants, MatchAnIndependentReader) {
     if (v.reference == Reference::ImageMagick && haveConvert()) {
         EXPECT_TRUE(sameImage(image, readFlattened(Magick::Image, file, QStringLiteral("BMP")), 1));
     } else if (v.reference == Reference::Pillow && havePillow()) {
-        EXPECT_TRUE(sameImage(image, readWithPillow(file), 1));
+        EXPECT_TRUE(sameImage(image, readFlattenedWithPillow(file), 1));
     } else if (v.reference == Reference::Built) {
         EXPECT_TRUE(sameImage(image, expectedOf(v), 1));
     }
