@@ -355,8 +355,8 @@ TEST(Png, ReadsPastDamageOthersReadPast) {
 
 // Files whose pixels are all there but whose chunks after them are damaged or missing read whole,
 // as Pillow reads them: a file without its end chunk, or whose end chunk is cut short or has a
-// damaged length, or whose metadata after the pixels has a wrong checksum and a length that runs past
-// the end, claims gigabytes or falls short. A pixel chunk claiming more than the file holds keeps
+// damaged length, or whose metadata after the pixels has a wrong checksum and a length that runs into
+// the end chunk, claims gigabytes or falls short. A pixel chunk claiming more than the file holds keeps
 // what it holds.
 class PngReadsWhole : public ::testing::TestWithParam<BuiltCase> {};
 
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltCase{"WithoutEnd", storedPng({}, false), storedPicture()},
         BuiltCase{"EndCutShort", storedPng().chopped(2), storedPicture()},
         BuiltCase{"EndLengthDamaged", withLengthAt(storedPng(), storedPng().size() - 12, 7), storedPicture()},
-        BuiltCase{"TextRunsPastTheEnd", storedPng(damagedText(13 + 5)), storedPicture()},
+        BuiltCase{"TextRunsIntoTheEndChunk", storedPng(damagedText(13 + 5)), storedPicture()},
         BuiltCase{"TextClaimsGigabytes", storedPng(damagedText(0x7ff00000)), storedPicture()},
         BuiltCase{"TextShorterThanItsData", storedPng(damagedText(13 - 2)), storedPicture()},
         BuiltCase{"TextThenNoEnd", storedPng(damagedText(13), false), storedPicture()},
