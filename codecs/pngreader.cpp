@@ -1,8 +1,8 @@
 // PNG reader on libpng: every bit depth and colour type, transparency of every kind (alpha channels
 // and tRNS) flattened over white, Adam7 interlacing. Samples are kept as stored (no gamma conversion);
-// 16-bit samples are scaled to 8 bits by rounding (v / 257). A file that is cut off, or broken
-// before its first row, is refused; one whose compressed pixels break part way shows the rows read
-// before, the rest white. Ancillary chunks with a wrong checksum are skipped.
+// 16-bit samples are scaled to 8 bits by rounding (v / 257). A file that is cut off, or whose
+// compressed pixels or chunks break part way, shows the rows read before, the rest white; one broken
+// before its first row is refused. Ancillary chunks with a wrong checksum are skipped.
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
@@ -23,8 +23,13 @@ constexpr uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // which must not skip a destructor.
 struct Session {
     const uchar* data = nullptr;
-    size_t size = 0;
+    size_t size = 0; // the bytes libpng is given
     size_t pos = 0;
+    // The length of an IDAT chunk the file ends inside is given as what the file holds of it, so that
+    // libpng reads the rows those bytes hold before it finds the end.
+    bool idatCut = false;
+    size_t cutLengthAt = 0;
+    png_uint_32 cutLength = 0;
     png_uint_32 rowsRead = 0; // rows (of every pass) decoded so far
     char message[160] = {};
 };
@@ -38,6 +43,11 @@ void readData(png_structp png, png_bytep out, size_t length) {
     if (length > s->size - s->pos)
         png_error(png, "the file ends early");
     std::memcpy(out, s->data + s->pos, length);
+    for (size_t i = 0; s->idatCut && i < 4; ++i) {
+        const size_t at = s->cutLengthAt + i;
+        if (at >= s->pos && at - s->pos < length)
+            out[at - s->pos] = png_byte(s->cutLength >> (24 - 8 * i));
+    }
     s->pos += length;
 }
 
@@ -141,21 +151,35 @@ bool readRows(const PngReader& reader, const Layout& layout, png_bytep* rows) {
     return true;
 }
 
-// Whether every chunk up to IEND lies within the file. libpng allocates and clears a buffer as long
-// as a chunk claims to be before it finds the file too short, so a tiny file claiming a chunk of
-// gigabytes would cost that much; such a file is refused here, as a cut-off file would be.
-bool chunksFitTheFile(const uchar* data, size_t size) {
+// Limits what libpng is given of a file whose chunks run past its end. libpng allocates and clears a
+// buffer as long as a chunk claims before it finds the file too short, so a tiny file claiming a
+// chunk of gigabytes would cost that much: the data ends before the first chunk other than IDAT that
+// runs past the end, and the file reads as one cut off there (a damaged length in the metadata after
+// the pixels loses nothing). IDAT data is read a piece at a time, so a cut-off IDAT chunk costs
+// nothing; it keeps the bytes the file holds of it.
+void limitToTheFile(Session* s) {
     size_t pos = sizeof kSignature;
-    while (size - pos >= 12) {
-        const size_t length = size_t(data[pos]) << 24 | size_t(data[pos + 1]) << 16 |
-                              size_t(data[pos + 2]) << 8 | size_t(data[pos + 3]);
-        if (length > size - pos - 12)
-            return false;
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
-            return true;
+    while (s->size - pos >= 8) {
+        const uchar* chunk = s->data + pos;
+        const size_t length =
+            size_t(chunk[0]) << 24 | size_t(chunk[1]) << 16 | size_t(chunk[2]) << 8 | chunk[3];
+        const size_t room = s->size - pos - 8; // the bytes after the chunk's length and type
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return;
+        if (length > room) {
+            if (std::memcmp(chunk + 4, "IDAT", 4) == 0) {
+                s->idatCut = true;
+                s->cutLengthAt = pos;
+                s->cutLength = png_uint_32(room);
+            } else {
+                s->size = pos;
+            }
+            return;
+        }
+        if (room - length < 4) // its checksum is cut off: nothing follows
+            return;
         pos += 12 + length;
     }
-    return false;
 }
 
 QImage failure(QString* error, const Session& session) {
@@ -175,8 +199,7 @@ QImage readPng(QByteArrayView data, QString* error) {
     Session session;
     session.data = reinterpret_cast<const uchar*>(data.data());
     session.size = size_t(data.size());
-    if (!chunksFitTheFile(session.data, session.size))
-        return decodeFailure(error, QStringLiteral("broken PNG file: the file ends early"));
+    limitToTheFile(&session);
     const PngReader reader(&session);
     if (!reader.ok())
         return decodeFailure(error, QStringLiteral("not enough memory for the picture"));

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <ostream>
 #include <vector>
@@ -212,7 +213,7 @@ TEST(Png, OpeningUsesOurReader) {
     EXPECT_TRUE(sameImage(picture->image(), readPng(file)));
 
     QString error;
-    EXPECT_FALSE(platform::decodePicture(file.first(file.size() - 30), &error));
+    EXPECT_FALSE(platform::decodePicture(file.first(40), &error));
     EXPECT_TRUE(error.contains(QLatin1String("PNG"))) << error.toStdString();
 }
 
@@ -245,13 +246,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PngRefused,
     ::testing::Values(
         HostileCase{"NotPng", [] { return QByteArray("GIF89a not a PNG"); }, "not a PNG"},
-        HostileCase{"CutInsidePixels", [] { return sampleFile().first(sampleFile().size() - 40); },
-                    "broken PNG"},
-        HostileCase{"WithoutEnd", [] { return sampleFile().first(sampleFile().size() - 12); }, "broken PNG"},
         HostileCase{"HeaderChecksumWrong", [] { return withChunkByte(sampleFile(), 29, '\x5a'); },
                     "broken PNG"},
         HostileCase{"NoPixels", [] { return pngWithSize(3, 2) + sampleFile().last(12); }, "broken PNG"},
         HostileCase{"WiderThanAllowed", [] { return pngWithSize(40000, 1); }, "broken PNG"},
+        // Refused before libpng could set aside the gigabytes the chunk claims.
+        HostileCase{"TextClaimsGigabytesBeforePixels",
+                    [] {
+                        return sampleFile().first(33) + Bytes().be32(0x7ff00000).raw("tEXtComment").data() +
+                               sampleFile().mid(33);
+                    },
+                    "broken PNG"},
         HostileCase{"PastThePixelCap", [] { return pngWithSize(30000, 30000) + sampleFile().mid(33); },
                     "too large"}),
     caseName<HostileCase>);
@@ -261,6 +266,74 @@ QByteArray chunk(const char* type, const QByteArray& body) {
     const QByteArray typed = QByteArray(type) + body;
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
     return Bytes().be32(quint32(body.size())).raw(typed).be32(crc).data();
+}
+
+// A picture whose rows are stored uncompressed (deflate's stored blocks), so that the bytes of
+// each row lie at a known place in the file.
+constexpr int kStoredRowBytes = 1 + 3 * kWidth;
+
+QRgb storedColor(int x, int y) {
+    return qRgb(x * 19, y * 40, 200 - x * 7);
+}
+
+// The first `rows` rows as the file stores them: no filter, then red, green and blue.
+QByteArray storedRows(int rows) {
+    QByteArray data;
+    for (int y = 0; y < rows; ++y) {
+        data += char(0);
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb c = storedColor(x, y);
+            data += char(qRed(c)), data += char(qGreen(c)), data += char(qBlue(c));
+        }
+    }
+    return data;
+}
+
+// The picture with the first `rows` rows in place and the rest white.
+QImage storedPicture(int rows = kHeight) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y, storedColor(x, y));
+    return image;
+}
+
+// The start of a zlib stream holding `data` in one stored block, the last one when `last`.
+QByteArray storedBlock(const QByteArray& data, bool last) {
+    const int length = int(data.size());
+    return Bytes().u8(0x78).u8(0x01).u8(last ? 1 : 0).le16(length).le16(~length).raw(data).data();
+}
+
+const QByteArray& endChunk() {
+    static const QByteArray end = chunk("IEND", {});
+    return end;
+}
+
+// The whole picture in one IDAT chunk, then `afterPixels`, then the end chunk unless left out.
+QByteArray storedPng(const QByteArray& afterPixels = {}, bool withEnd = true) {
+    const QByteArray rows = storedRows(kHeight);
+    const QByteArray stream =
+        storedBlock(rows, true) +
+        Bytes()
+            .be32(quint32(adler32(1, reinterpret_cast<const Bytef*>(rows.data()), uInt(rows.size()))))
+            .data();
+    return pngWithSize(kWidth, kHeight) + chunk("IDAT", stream) + afterPixels +
+           (withEnd ? endChunk() : QByteArray());
+}
+
+// Where the first row's bytes start in storedPng().
+constexpr qsizetype kStoredRowsAt = 8 + 25 + 8 + 2 + 5;
+
+// A text chunk whose checksum is wrong, with its length as given.
+QByteArray damagedText(quint32 length) {
+    QByteArray text = chunk("tEXt", QByteArray("Comment\0hello", 13));
+    text[text.size() - 1] = char(text[text.size() - 1] ^ 0x55);
+    return Bytes().be32(length).raw(text.mid(4)).data();
+}
+
+QByteArray withLengthAt(QByteArray file, qsizetype at, quint32 length) {
+    return file.replace(at, 4, Bytes().be32(length).data());
 }
 
 // Damage that libpng's readers get past: an ancillary chunk whose checksum is wrong is skipped (as
@@ -273,28 +346,67 @@ TEST(Png, ReadsPastDamageOthersReadPast) {
     EXPECT_TRUE(sameImage(readPng(file), readPng(sampleFile())));
 
     // Three rows stored whole, then (in a chunk of its own) a block of a kind deflate does not have.
-    constexpr int kRows = 3, kRowBytes = 1 + 3 * kWidth;
-    QByteArray rows;
-    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    for (int y = 0; y < kRows; ++y) {
-        rows += char(0); // no filter
-        for (int x = 0; x < kWidth; ++x) {
-            const QRgb c = qRgb(x * 19, y * 80, 200 - x * 7);
-            rows += char(qRed(c)), rows += char(qGreen(c)), rows += char(qBlue(c));
-            expected.setPixel(x, y, c);
-        }
-    }
-    const int length = kRows * kRowBytes;
-    const QByteArray stream = Bytes().u8(0x78).u8(0x01).u8(0).le16(length).le16(~length).raw(rows).data();
-    const QByteArray broken = pngWithSize(kWidth, kHeight) + chunk("IDAT", stream) +
-                              chunk("IDAT", QByteArray(1, '\x07')) + sampleFile().last(12);
+    const QByteArray broken = pngWithSize(kWidth, kHeight) +
+                              chunk("IDAT", storedBlock(storedRows(3), false)) +
+                              chunk("IDAT", QByteArray(1, '\x07')) + endChunk();
     QString error;
-    EXPECT_TRUE(sameImage(readPng(broken, &error), expected)) << error.toStdString();
+    EXPECT_TRUE(sameImage(readPng(broken, &error), storedPicture(3))) << error.toStdString();
 }
 
+// Files whose pixels are all there but whose chunks after them are damaged or missing read whole,
+// as Pillow reads them: a file without its end chunk, or whose end chunk is cut short or has a
+// damaged length, or whose metadata after the pixels has a wrong checksum and a length that runs into
+// the end chunk, claims gigabytes or falls short. A pixel chunk claiming more than the file holds keeps
+// what it holds.
+class PngReadsWhole : public ::testing::TestWithParam<BuiltCase> {};
+
+TEST_P(PngReadsWhole, WhenOnlyTheTailIsDamaged) {
+    expectReads(readPng, GetParam());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngReadsWhole,
+    ::testing::Values(
+        BuiltCase{"WithoutEnd", storedPng({}, false), storedPicture()},
+        BuiltCase{"EndCutShort", storedPng().chopped(2), storedPicture()},
+        BuiltCase{"EndLengthDamaged", withLengthAt(storedPng(), storedPng().size() - 12, 7), storedPicture()},
+        BuiltCase{"TextRunsIntoTheEndChunk", storedPng(damagedText(13 + 5)), storedPicture()},
+        BuiltCase{"TextClaimsGigabytes", storedPng(damagedText(0x7ff00000)), storedPicture()},
+        BuiltCase{"TextShorterThanItsData", storedPng(damagedText(13 - 2)), storedPicture()},
+        BuiltCase{"TextThenNoEnd", storedPng(damagedText(13), false), storedPicture()},
+        BuiltCase{"PixelsClaimGigabytes", withLengthAt(storedPng(), 33, 0x7fff0000), storedPicture()}),
+    caseName<BuiltCase>);
+// clang-format on
+
+// Every cut shows the rows the file holds, the rest white, as other cut-off files do; one that ends
+// before the first row is refused.
+TEST(Png, CutFileShowsTheRowsItHolds) {
+    const QByteArray file = storedPng();
+    for (qsizetype length = 0; length < file.size(); ++length) {
+        QString error;
+        const QImage image = readCopy(readPng, QByteArrayView(file).first(length), &error);
+        const qsizetype rows = std::clamp<qsizetype>((length - kStoredRowsAt) / kStoredRowBytes, 0, kHeight);
+        if (length < kStoredRowsAt || rows == 0) {
+            EXPECT_TRUE(image.isNull()) << "cut to " << length;
+            EXPECT_TRUE(error.contains(QLatin1String("PNG"))) << error.toStdString();
+        } else {
+            EXPECT_TRUE(sameImage(image, storedPicture(int(rows)))) << "cut to " << length;
+        }
+    }
+}
+
+// Every cut of an interlaced file and every byte changed reads as a picture within the cap or is
+// refused with a reason.
 TEST(Png, InterlacedFileSurvivesEveryCutAndByteChange) {
-    expectSurvivesDamage(readPng, writePng({"Palette4Interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, true}));
+    const QByteArray file = writePng({"Palette4Interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, true});
+    ASSERT_FALSE(readPng(file).isNull());
+    for (qsizetype length = 0; length < file.size(); ++length) {
+        QString error;
+        EXPECT_TRUE(wellFormedResult(readCopy(readPng, QByteArrayView(file).first(length), &error), error))
+            << "cut to " << length;
+    }
+    expectEveryByteChangeHandled(readPng, file);
 }
 
 } // namespace

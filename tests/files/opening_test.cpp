@@ -100,7 +100,7 @@ TEST_F(OpeningTest, BrokenFilesSaySorryAndOpenNothing) {
     const Case cases[] = {
         {"empty.png", QByteArray("")},
         {"text.png", QByteArray("this is not a picture\n")},
-        {"cut.png", png.left(png.size() / 2)},
+        {"cut.png", png.left(40)}, // cut before its first row
         {"noise.psd", QByteArray("8BPS\0\1\0\0\0\0\0\0\0\3\xff\xff\xff\xff\xff\xff\xff\xff", 22)},
         {"huge.bmp",
          QByteArray("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xff\xff\0\0\xff\xff\0\0\1\0\x18\0", 30)},
