@@ -1,8 +1,8 @@
 // TIFF reader on libtiff: the first page (of a multi-page or pyramid file), in strips or tiles of any
-// size, chunky or planar. The samples of most layouts are converted here (tiffsamples); the rest go
-// through libtiff's RGBA conversion, and old-style JPEG that holds a whole JPEG stream goes to the JPEG
-// decoder. Transparency is flattened over white, and the picture is turned
-// as its Orientation tag says. Of a cut-off or damaged file, what decodes is shown, the rest white.
+// size, chunky or planar. The samples of most layouts are converted here (tiffsamples); old-style
+// JPEG that holds a whole JPEG stream goes to the JPEG decoder (tiffoldjpeg); the rest go through
+// libtiff's RGBA conversion. Transparency is flattened over white, and the picture is turned as its
+// Orientation tag says. Of a cut-off or damaged file, what decodes is shown, the rest white.
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"

@@ -606,6 +606,16 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<OldJpegCase>);
 // clang-format on
 
+// Damage to either form, to the stream's offset and length among the rest, is refused with a reason
+// or shows what decodes.
+TEST(Tiff, OldJpegSurvivesEveryByteChange) {
+    const JpegParts jpeg = splitJpeg(colorfulImage(kJpegWidth, kJpegHeight));
+    for (const OldJpegCase& c : {OldJpegCase{"WholeStream"}, OldJpegCase{"TablesInTags", false}}) {
+        SCOPED_TRACE(c.name);
+        expectEveryByteChangeHandled(readTiff, oldJpegTiff(c, jpeg));
+    }
+}
+
 // YCbCr with its chroma subsampled 2 x 2, in one plane or in three; rows that the last strip
 // lacks to make a whole unit are padding.
 QByteArray ycbcrTiff(bool planar) {
