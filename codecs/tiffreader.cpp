@@ -1,10 +1,12 @@
 // TIFF reader on libtiff: the first page (of a multi-page or pyramid file), in strips or tiles of any
-// size, chunky or planar. The samples of most layouts are converted here (tiffsamples); the rest go
-// through libtiff's RGBA conversion. Transparency is flattened over white, and the picture is turned
-// as its Orientation tag says. Of a cut-off or damaged file, what decodes is shown, the rest white.
+// size, chunky or planar. The samples of most layouts are converted here (tiffsamples); old-style
+// JPEG that holds a whole JPEG stream goes to the JPEG decoder (tiffoldjpeg); the rest go through
+// libtiff's RGBA conversion. Transparency is flattened over white, and the picture is turned as its
+// Orientation tag says. Of a cut-off or damaged file, what decodes is shown, the rest white.
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
+#include "codecs/tiffoldjpeg.h"
 #include "codecs/tiffsamples.h"
 
 #include <QTransform>
@@ -202,6 +204,10 @@ QImage readTiff(QByteArrayView data, QString* error) {
     if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
         return failure(error, source, "no picture size");
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (QImage stream = readOldJpegStream(tiff.get(), data, width, height); !stream.isNull())
+        return oriented(std::move(stream), orientation);
     const std::optional<SampleLayout> layout = sampleLayout(tiff.get());
     char reason[1024] = {};
     if (!layout && !TIFFRGBAImageOK(tiff.get(), reason))
@@ -217,8 +223,6 @@ QImage readTiff(QByteArrayView data, QString* error) {
                              : readThroughRgba(tiff.get(), image);
     if (!read)
         return failure(error, source, "unreadable pixels");
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
     return oriented(std::move(image), orientation);
 }
 

@@ -261,14 +261,22 @@ private:
     }
 
     QRgb lab(uint16_t l, uint16_t a, uint16_t b) const {
-        if (layout_.bits == 8) {
-            const double offset = layout_.iccLab ? 128.0 : 0.0;
-            return lab_(l * (100.0 / 255.0), layout_.iccLab ? a - offset : double(int8_t(a)),
-                        layout_.iccLab ? b - offset : double(int8_t(b)));
+        const bool narrow = layout_.bits == 8;
+        const double top = narrow ? 255.0 : 65535.0;
+        switch (layout_.labEncoding) {
+        case SampleLayout::CieLab:
+            return narrow ? lab_(l * (100.0 / top), double(int8_t(a)), double(int8_t(b)))
+                          : lab_(l * (100.0 / top), double(int16_t(a)) / 256.0, double(int16_t(b)) / 256.0);
+        case SampleLayout::IccLab:
+            return narrow ? lab_(l * (100.0 / top), a - 128.0, b - 128.0)
+                          : lab_(l * (100.0 / top), (a - 32768.0) / 256.0, (b - 32768.0) / 256.0);
+        case SampleLayout::ItuLab: {
+            const double* r = layout_.labRange;
+            return lab_(r[0] + l * (r[1] - r[0]) / top, r[2] + a * (r[3] - r[2]) / top,
+                        r[4] + b * (r[5] - r[4]) / top);
         }
-        const double offset = layout_.iccLab ? 32768.0 : 0.0;
-        return lab_(l * (100.0 / 65535.0), (layout_.iccLab ? a - offset : double(int16_t(a))) / 256.0,
-                    (layout_.iccLab ? b - offset : double(int16_t(b))) / 256.0);
+        }
+        return 0;
     }
 
     const SampleLayout& layout_;
@@ -548,6 +556,18 @@ private:
     std::vector<Missing> missing_;
 };
 
+// The ranges of ITU Lab samples, when the file gives its own in a Decode tag.
+void readLabRange(TIFF* tiff, SampleLayout& layout) {
+    uint16_t count = 0;
+    float* range = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_DECODE, &count, &range) || count != 6 || !range)
+        return;
+    for (int i = 0; i < 6; i += 2)
+        if (!std::isfinite(range[i]) || !std::isfinite(range[i + 1]) || range[i] == range[i + 1])
+            return;
+    std::copy(range, range + 6, layout.labRange);
+}
+
 } // namespace
 
 std::optional<SampleLayout> sampleLayout(TIFF* tiff) {
@@ -595,10 +615,15 @@ std::optional<SampleLayout> sampleLayout(TIFF* tiff) {
         break;
     case PHOTOMETRIC_CIELAB:
     case PHOTOMETRIC_ICCLAB:
+    case PHOTOMETRIC_ITULAB:
         if (layout.floating || (bits != 8 && bits != 16))
             return std::nullopt;
         layout.kind = SampleLayout::Lab;
-        layout.iccLab = photometric == PHOTOMETRIC_ICCLAB;
+        layout.labEncoding = photometric == PHOTOMETRIC_CIELAB   ? SampleLayout::CieLab
+                             : photometric == PHOTOMETRIC_ICCLAB ? SampleLayout::IccLab
+                                                                 : SampleLayout::ItuLab;
+        if (photometric == PHOTOMETRIC_ITULAB)
+            readLabRange(tiff, layout);
         colours = 3;
         break;
     case PHOTOMETRIC_YCBCR: {
@@ -634,13 +659,15 @@ std::optional<SampleLayout> sampleLayout(TIFF* tiff) {
     }
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
-    // The first extra sample is the alpha when it says so; CMYK has no byte left for one.
-    if (layout.kind != SampleLayout::Cmyk &&
-        TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
-        samples > colours &&
+    // The first extra sample is the alpha when it says so; CMYK has no byte left for one. RGB with a
+    // fourth sample and no ExtraSamples tag at all is taken as RGBA, as most other readers take it.
+    const bool extraTagged = TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    if (layout.kind != SampleLayout::Cmyk && extraTagged && extraCount > 0 && samples > colours &&
         (extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA)) {
         layout.alphaSample = colours;
         layout.premultiplied = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+    } else if (!extraTagged && layout.kind == SampleLayout::Rgb && samples == 4) {
+        layout.alphaSample = colours;
     }
     return layout;
 }

@@ -10,8 +10,8 @@
 
 namespace codecs {
 
-// How the samples of a picture we convert ourselves are stored: grey, RGB, CMYK, palette, CIE or ICC
-// Lab and planar YCbCr, in integers of 1 to 32 bits or floating point of 16 to 64 bits, with an
+// How the samples of a picture we convert ourselves are stored: grey, RGB, CMYK, palette, CIE, ICC or
+// ITU Lab and planar YCbCr, in integers of 1 to 32 bits or floating point of 16 to 64 bits, with an
 // alpha sample or none. libtiff's RGBA conversion reads the rest (YCbCr in one plane, JPEG among
 // them, LogLuv, signed samples).
 struct SampleLayout {
@@ -23,9 +23,12 @@ struct SampleLayout {
     int alphaSample = -1;    // index of the alpha sample, -1 when opaque
     bool premultiplied = false;
     bool planar = false;
-    bool iccLab = false;                   // a and b stored with an offset rather than signed
-    int chromaWidth = 1, chromaHeight = 1; // subsampling of the Cb and Cr planes
-    double minimum = 0.0, maximum = 1.0;   // floating-point samples: the range from black to white
+    // Lab: a and b signed (CIE), with an offset (ICC), or every sample scaled over a range (ITU).
+    enum LabEncoding { CieLab, IccLab, ItuLab };
+    LabEncoding labEncoding = CieLab;
+    double labRange[6] = {0.0, 100.0, -85.0, 85.0, -75.0, 125.0}; // ITU: L, a and b from 0 to the top
+    int chromaWidth = 1, chromaHeight = 1;                        // subsampling of the Cb and Cr planes
+    double minimum = 0.0, maximum = 1.0; // floating-point samples: the range from black to white
 };
 
 // The layout of the current directory, or nothing when libtiff's RGBA conversion is to read it.

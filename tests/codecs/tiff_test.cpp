@@ -5,14 +5,19 @@
 #include "platform/picturedecoding.h"
 #include "reader_cases.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -127,15 +132,45 @@ uint16_t halfFloat(float f) {
     return uint16_t((biased << 10) + fraction);
 }
 
+// The 24-bit floating point of TIFF: a sign, 7 bits of exponent and 16 of mantissa.
+uint32_t float24(double f) {
+    if (f == 0.0)
+        return 0;
+    int exponent = 0;
+    const double mantissa = std::frexp(f, &exponent);
+    return uint32_t((exponent - 1 + 63) << 16) + uint32_t(std::lround((mantissa * 2.0 - 1.0) * 65536.0));
+}
+
+// The stored integer of sample s of pixel (x, y).
+uint64_t integerSample(const Layout& l, int x, int y, int s) {
+    const uint64_t max = (uint64_t(1) << l.bits) - 1;
+    uint64_t v = uint64_t(std::llround(level(x, y, s) * double(max)));
+    if (l.photometric == PHOTOMETRIC_PALETTE && s == 0)
+        v = uint64_t(x * 5 + y * 3) & max;
+    if (l.photometric == PHOTOMETRIC_CIELAB && (s == 1 || s == 2))
+        v = uint64_t(std::llround((level(x, y, s) - 0.5) * double(max))) & max; // signed a and b
+    if (x == 0 && y == 0 && s < 3) {                                            // white
+        if (l.photometric == PHOTOMETRIC_CIELAB || l.photometric == PHOTOMETRIC_ICCLAB)
+            v = s == 0 ? max : l.photometric == PHOTOMETRIC_ICCLAB ? (max + 1) / 2 : 0;
+        if (l.photometric == PHOTOMETRIC_ITULAB) // a from -85 to 85, b from -75 to 125
+            v = s == 0 ? max : uint64_t(std::llround(double(max) * (s == 1 ? 85.0 / 170.0 : 75.0 / 200.0)));
+    }
+    return v;
+}
+
 // The stored value of sample s of pixel (x, y).
 void putSample(const Layout& l, std::vector<uint8_t>& row, size_t& bit, int x, int y, int s) {
-    const double f = level(x, y, s);
     if (l.format == SAMPLEFORMAT_IEEEFP) {
+        const double f = level(x, y, s);
         const double v = l.maximum > l.minimum ? l.minimum + f * (l.maximum - l.minimum) : f;
         uint8_t* at = row.data() + bit / 8;
         if (l.bits == 16) {
             const uint16_t h = halfFloat(float(v));
             std::memcpy(at, &h, 2);
+        } else if (l.bits == 24) {
+            const uint32_t f24 = float24(v);
+            for (int i = 0; i < 3; ++i) // this machine's byte order, as libtiff takes it
+                at[i] = uint8_t(f24 >> (8 * i));
         } else if (l.bits == 32) {
             const auto single = float(v);
             std::memcpy(at, &single, 4);
@@ -145,14 +180,7 @@ void putSample(const Layout& l, std::vector<uint8_t>& row, size_t& bit, int x, i
         bit += l.bits;
         return;
     }
-    const uint64_t max = (uint64_t(1) << l.bits) - 1;
-    uint64_t v = uint64_t(std::llround(f * double(max)));
-    if (l.photometric == PHOTOMETRIC_PALETTE && s == 0)
-        v = uint64_t(x * 5 + y * 3) & max;
-    if (l.photometric == PHOTOMETRIC_CIELAB && (s == 1 || s == 2))
-        v = uint64_t(std::llround((f - 0.5) * double(max))) & max; // signed a and b
-    if ((l.photometric == PHOTOMETRIC_CIELAB || l.photometric == PHOTOMETRIC_ICCLAB) && x == 0 && y == 0)
-        v = s == 0 ? max : l.photometric == PHOTOMETRIC_ICCLAB ? (max + 1) / 2 : 0; // white
+    const uint64_t v = integerSample(l, x, y, s);
     if (l.bits == 16 || l.bits == 32) {
         const auto n16 = uint16_t(v);
         const auto n32 = uint32_t(v);
@@ -301,6 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"Rgb2", {.bits = 2}},
         WrittenCase{"Rgb4", {.bits = 4}},
         WrittenCase{"Rgb12Lzw", {.bits = 12, .compression = COMPRESSION_LZW}},
+        // A fourth sample with no ExtraSamples tag is unassociated alpha, as most readers take it.
+        WrittenCase{"RgbFourSamplesUntagged", {.samples = 4}},
+        WrittenCase{"RgbFourSamplesUntagged16Planar", {.bits = 16, .samples = 4, .planar = true}},
         WrittenCase{"Rgba4444", {.bits = 4, .samples = 4, .extra = kAlpha}},
         WrittenCase{"Grey4Alpha", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 4, .samples = 2, .extra = kAlpha}},
         WrittenCase{"Grey6", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 6, .samples = 1}},
@@ -312,6 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Layout{.photometric = PHOTOMETRIC_MINISBLACK, .bits = 32, .samples = 1}},
         WrittenCase{"Grey32", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 32, .samples = 1}},
         WrittenCase{"Float16", {.bits = 16, .format = kFloat}},
+        WrittenCase{"Float24", {.bits = 24, .format = kFloat}},
         WrittenCase{"Float32", {.bits = 32, .format = kFloat}},
         WrittenCase{"Float64Grey", {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 64, .samples = 1, .format = kFloat}},
         // Scaled by SMin/SMaxSampleValue, which this ImageMagick leaves out.
@@ -320,6 +352,269 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"Float32Planar", {.bits = 32, .format = kFloat, .compression = COMPRESSION_LZW, .planar = true}}),
     caseName<WrittenCase>);
 // clang-format on
+
+struct LabCase {
+    const char* name;
+    uint16_t photometric;
+    uint16_t bits;
+    std::vector<float> decode = {}; // the Decode tag of ITU Lab, when written
+};
+void PrintTo(const LabCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The L, a and b that pixel (x, y) of a file written for the case stands for.
+std::array<double, 3> labOf(const LabCase& c, int x, int y) {
+    const Layout layout{.photometric = c.photometric, .bits = c.bits};
+    const double top = c.bits == 8 ? 255.0 : 65535.0;
+    double v[3];
+    for (int s = 0; s < 3; ++s)
+        v[s] = double(integerSample(layout, x, y, s));
+    if (c.photometric == PHOTOMETRIC_ICCLAB) {
+        const double offset = c.bits == 8 ? 128.0 : 32768.0, step = c.bits == 8 ? 1.0 : 256.0;
+        return {v[0] * 100.0 / top, (v[1] - offset) / step, (v[2] - offset) / step};
+    }
+    std::vector<float> r = c.decode.empty() ? std::vector<float>{0, 100, -85, 85, -75, 125} : c.decode;
+    return {r[0] + v[0] * (r[1] - r[0]) / top, r[2] + v[1] * (r[3] - r[2]) / top,
+            r[4] + v[2] * (r[5] - r[4]) / top};
+}
+
+class TiffLab : public ::testing::TestWithParam<LabCase> {};
+
+// ImageMagick reads ICC and ITU Lab files as if they held RGB; its conversion of the same Lab values
+// to sRGB is the reference. White stays white.
+TEST_P(TiffLab, MatchesImageMagicksConversionOfTheSameLab) {
+    if (!haveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const LabCase& c = GetParam();
+    const QByteArray file = writeTiff({.photometric = c.photometric, .bits = c.bits}, [&](TIFF* tiff) {
+        if (!c.decode.empty())
+            TIFFSetField(tiff, TIFFTAG_DECODE, uint16_t(c.decode.size()), c.decode.data());
+    });
+    QString error;
+    const QImage image = readTiff(file, &error);
+    ASSERT_TRUE(wellFormedResult(image, error));
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    // ImageMagick's Lab channels: L from 0 to 100, a and b from -127.5 to 127.5.
+    QImage lab(kWidth, kHeight, QImage::Format_RGBX64);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto [l, a, b] = labOf(c, x, y);
+            auto channel = [](double v) { return quint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); };
+            reinterpret_cast<QRgba64*>(lab.scanLine(y))[x] = QRgba64::fromRgba64(
+                channel(l / 100.0), channel(a / 255.0 + 0.5), channel(b / 255.0 + 0.5), 65535);
+        }
+    const QImage expected = QImage::fromData(convertImage(
+        lab, {"-set", "colorspace", "Lab", "-colorspace", "sRGB", "-depth", "8"}, QStringLiteral("PNG")));
+    EXPECT_TRUE(sameImage(image, expected, 1));
+    if (c.decode.empty()) { // pixel (0, 0) is white in the default ranges
+        EXPECT_TRUE(sameImage(image.copy(0, 0, 1, 1), pixels(1, {0xffffffff}), 1));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TiffLab,
+    ::testing::Values(
+        LabCase{"IccLab8", PHOTOMETRIC_ICCLAB, 8},
+        LabCase{"IccLab16", PHOTOMETRIC_ICCLAB, 16},
+        LabCase{"ItuLab8", PHOTOMETRIC_ITULAB, 8},
+        LabCase{"ItuLab16", PHOTOMETRIC_ITULAB, 16},
+        LabCase{"ItuLabDecodeRanges", PHOTOMETRIC_ITULAB, 8, {0, 100, -100, 100, -60, 140}}),
+    caseName<LabCase>);
+// clang-format on
+
+// A little-endian file of one directory, built tag by tag; data blocks go before the directory.
+class DirectoryBuilder {
+public:
+    DirectoryBuilder() { bytes_.raw("II").le16(42).le32(0); }
+    // Adds a block and gives its offset.
+    quint32 block(const QByteArray& data) {
+        if (bytes_.size() % 2)
+            bytes_.u8(0);
+        const auto at = quint32(bytes_.size());
+        bytes_.raw(data);
+        return at;
+    }
+    DirectoryBuilder& shorts(int tag, const QList<quint32>& values) { return add(tag, 3, values); }
+    DirectoryBuilder& longs(int tag, const QList<quint32>& values) { return add(tag, 4, values); }
+    QByteArray finish() {
+        if (bytes_.size() % 2)
+            bytes_.u8(0);
+        QByteArray file = bytes_;
+        const auto directoryAt = quint32(file.size());
+        std::memcpy(file.data() + 4, &directoryAt, 4);
+        const quint32 valuesAt = directoryAt + 2 + 12 * quint32(entries_.size()) + 4;
+        Bytes directory, values;
+        directory.le16(int(entries_.size()));
+        for (const auto& [tag, entry] : entries_) {
+            const auto& [type, list] = entry;
+            Bytes value;
+            for (quint32 v : list)
+                type == 3 ? value.le16(int(v)) : value.le32(v);
+            directory.le16(tag).le16(type).le32(quint32(list.size()));
+            if (value.size() <= 4) {
+                directory.raw(value.data()).fill(int(4 - value.size()), 0);
+            } else {
+                directory.le32(valuesAt + quint32(values.size()));
+                values.raw(value.data());
+            }
+        }
+        directory.le32(0);
+        return file + directory.data() + values.data();
+    }
+
+private:
+    DirectoryBuilder& add(int tag, int type, const QList<quint32>& values) {
+        entries_[tag] = {type, values};
+        return *this;
+    }
+    Bytes bytes_;
+    std::map<int, std::pair<int, QList<quint32>>> entries_;
+};
+
+// A baseline JPEG from Qt, and its parts: the tables each component uses, the sampling of the
+// first, and the data of its one scan.
+struct JpegParts {
+    QByteArray whole;
+    QByteArray quantisation[3], dc[3], ac[3]; // of each component
+    int across = 1, down = 1;
+    QByteArray scan;
+};
+
+JpegParts splitJpeg(const QImage& image) {
+    JpegParts parts;
+    QBuffer buffer(&parts.whole);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 90)) {
+        ADD_FAILURE() << "Qt cannot write JPEG";
+        return parts;
+    }
+    const QByteArray& j = parts.whole;
+    auto u8 = [&](qsizetype at) { return int(uchar(j[at])); };
+    QMap<int, QByteArray> quantisation, huffman; // by table number; Huffman AC tables from 16
+    int quantisationOf[3] = {}, tableOf[3] = {};
+    qsizetype at = 2;
+    while (at + 4 <= j.size() && u8(at) == 0xff) {
+        const int marker = u8(at + 1);
+        const qsizetype length = u8(at + 2) << 8 | u8(at + 3);
+        const qsizetype body = at + 4, end = at + 2 + length;
+        if (marker == 0xdb) {
+            for (qsizetype p = body; p + 65 <= end; p += 65)
+                quantisation[u8(p) & 15] = j.mid(p + 1, 64);
+        } else if (marker == 0xc4) {
+            for (qsizetype p = body; p + 17 <= end;) {
+                int count = 0;
+                for (int i = 1; i <= 16; ++i)
+                    count += u8(p + i);
+                huffman[(u8(p) >> 4) * 16 + (u8(p) & 15)] = j.mid(p + 1, 16 + count);
+                p += 17 + count;
+            }
+        } else if (marker == 0xc0) {
+            for (int c = 0; c < 3; ++c)
+                quantisationOf[c] = u8(body + 6 + 3 * c + 2);
+            parts.across = u8(body + 7) >> 4;
+            parts.down = u8(body + 7) & 15;
+        } else if (marker == 0xda) {
+            for (int c = 0; c < 3; ++c)
+                tableOf[c] = u8(body + 2 + 2 * c);
+            parts.scan = j.mid(end, j.size() - 2 - end); // up to the end marker
+            break;
+        }
+        at = end;
+    }
+    for (int c = 0; c < 3; ++c) {
+        parts.quantisation[c] = quantisation.value(quantisationOf[c]);
+        parts.dc[c] = huffman.value(tableOf[c] >> 4);
+        parts.ac[c] = huffman.value(16 + (tableOf[c] & 15));
+    }
+    return parts;
+}
+
+constexpr int kJpegWidth = 21, kJpegHeight = 11;
+
+struct OldJpegCase {
+    const char* name;
+    bool whole = true;  // the directory points at the whole JPEG stream; else tables in tags
+    bool strip = false; // a strip holds the stream as well
+    bool length = true; // the stream's length is given
+    uint16_t photometric = PHOTOMETRIC_YCBCR;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+};
+void PrintTo(const OldJpegCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+QByteArray oldJpegTiff(const OldJpegCase& c, const JpegParts& jpeg) {
+    DirectoryBuilder d;
+    d.shorts(256, {kJpegWidth}).shorts(257, {kJpegHeight}).shorts(258, {8, 8, 8}).shorts(259, {6});
+    d.shorts(262, {c.photometric}).shorts(274, {c.orientation}).shorts(277, {3});
+    d.shorts(530, {quint32(jpeg.across), quint32(jpeg.down)});
+    if (c.whole) {
+        const quint32 at = d.block(jpeg.whole);
+        d.longs(513, {at});
+        if (c.length)
+            d.longs(514, {quint32(jpeg.whole.size())});
+        if (c.strip)
+            d.longs(273, {at}).longs(278, {kJpegHeight}).longs(279, {quint32(jpeg.whole.size())});
+    } else {
+        QList<quint32> tables[3];
+        for (int t = 0; t < 3; ++t)
+            for (int component = 0; component < 3; ++component) {
+                const QByteArray* of[] = {jpeg.quantisation, jpeg.dc, jpeg.ac};
+                tables[t].append(d.block(of[t][component]));
+            }
+        d.shorts(512, {1}).longs(519, tables[0]).longs(520, tables[1]).longs(521, tables[2]);
+        d.longs(273, {d.block(jpeg.scan)}).longs(278, {kJpegHeight}).longs(279, {quint32(jpeg.scan.size())});
+    }
+    return d.finish();
+}
+
+class TiffOldJpeg : public ::testing::TestWithParam<OldJpegCase> {};
+
+// Old-style JPEG that holds a whole JPEG stream shows as JPEG readers show that stream (ImageMagick
+// reads such TIFF files in wrong colours, and libtiff repeats each chroma sample over its block); one
+// with its tables in tags, as GraphicsMagick reads it through libtiff.
+TEST_P(TiffOldJpeg, ReadsAsTheJpegStream) {
+    if (!haveConvert() || !haveGm())
+        GTEST_SKIP() << "ImageMagick's convert or GraphicsMagick's gm is not installed";
+    const OldJpegCase& c = GetParam();
+    const JpegParts jpeg = splitJpeg(colorfulImage(kJpegWidth, kJpegHeight));
+    ASSERT_FALSE(jpeg.scan.isEmpty());
+    const QByteArray file = oldJpegTiff(c, jpeg);
+    QString error;
+    const QImage image = readTiff(file, &error);
+    ASSERT_TRUE(wellFormedResult(image, error));
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    QImage expected = c.whole ? readWithConvert(jpeg.whole, QStringLiteral("JPEG"))
+                              : readFlattened(Magick::Graphics, file, QStringLiteral("TIFF"));
+    if (c.orientation == ORIENTATION_BOTRIGHT)
+        expected = expected.mirrored(true, true);
+    EXPECT_TRUE(sameImage(image, expected, 1));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TiffOldJpeg,
+    ::testing::Values(
+        OldJpegCase{"WholeStream"},
+        OldJpegCase{"WholeStreamAlsoAStrip", true, true},
+        OldJpegCase{"WholeStreamWithoutLength", true, false, false},
+        OldJpegCase{"WholeStreamLabelledRgb", true, false, true, PHOTOMETRIC_RGB},
+        OldJpegCase{"WholeStreamOrientation3", true, false, true, PHOTOMETRIC_YCBCR, ORIENTATION_BOTRIGHT},
+        OldJpegCase{"TablesInTags", false}),
+    caseName<OldJpegCase>);
+// clang-format on
+
+// Damage to either form, to the stream's offset and length among the rest, is refused with a reason
+// or shows what decodes.
+TEST(Tiff, OldJpegSurvivesEveryByteChange) {
+    const JpegParts jpeg = splitJpeg(colorfulImage(kJpegWidth, kJpegHeight));
+    for (const OldJpegCase& c : {OldJpegCase{"WholeStream"}, OldJpegCase{"TablesInTags", false}}) {
+        SCOPED_TRACE(c.name);
+        expectEveryByteChangeHandled(readTiff, oldJpegTiff(c, jpeg));
+    }
+}
 
 // YCbCr with its chroma subsampled 2 x 2, in one plane or in three; rows that the last strip
 // lacks to make a whole unit are padding.
