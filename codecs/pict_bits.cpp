@@ -42,6 +42,8 @@ struct Layout {
     // each colour plane of a row on its own.
     int parts = 1;
     Pixels pixels = Pixels::Indexed;
+    // Planar rows holding a fourth plane beside three colours: whether that plane comes last.
+    bool paddingLast = false;
     bool operator==(const Layout&) const = default;
 };
 
@@ -170,11 +172,15 @@ std::vector<Layout> candidateLayouts(const PixMap& pm, bool unpackedOpcode) {
     }
     addLayout(list, plainRow);
     if (pm.pixelSize == 32 && pm.componentCount == 3) {
-        // Some writers pack four planes though they declare three; the first is then padding.
+        // Some writers pack four planes though they declare three, as one run or each on its own;
+        // which of them is padding is told by the pixels (see paddingIsLast).
         packedRow.rowSize = qsizetype(4) * width;
-        for (int countSize : {appleCountSize, 3 - appleCountSize}) {
-            packedRow.countSize = countSize;
-            addLayout(list, packedRow);
+        for (int parts : {1, 4}) {
+            packedRow.parts = parts;
+            for (int countSize : {appleCountSize, 3 - appleCountSize}) {
+                packedRow.countSize = countSize;
+                addLayout(list, packedRow);
+            }
         }
     }
     return list;
@@ -204,9 +210,15 @@ qsizetype scanRows(const Cursor& in, int rows, const Layout& layout) {
     return pos;
 }
 
-// How well the rest of the picture reads when a bitmap's data ends at pos: 2 when the following
-// opcodes lead to the end of the picture or to the next bitmap, 1 when they read well for a while,
-// 0 when they run into an error. Looking ahead is what tells apart row layouts that both fit.
+constexpr int kLookAheadOpcodes = 32;
+// The follower score of data right before the end of the picture or the next bitmap.
+constexpr int kBestFollower = 1 + kLookAheadOpcodes;
+
+// How well the rest of the picture reads when a bitmap's data ends at pos: 0 when the following
+// opcodes run into an error, 1 when they read well for a while, and more when they lead to the
+// end of the picture or to the next bitmap, the more the fewer opcodes lie between (kBestFollower
+// when none does). Looking ahead is what tells apart row layouts that both fit: rows read with
+// the wrong layout end inside the pixel data, which may still read as opcodes up to the end.
 int follower(const Cursor& in, const Stream& stream, qsizetype pos) {
     if (stream.lookingAhead)
         return 1;
@@ -215,10 +227,10 @@ int follower(const Cursor& in, const Stream& stream, qsizetype pos) {
     Cursor next(in.data(), in.size());
     next.seek(pos);
     try {
-        for (int i = 0; i < 32; ++i) {
+        for (int i = 0; i < kLookAheadOpcodes; ++i) {
             const int opcode = nextOpcode(next, ahead);
             if (opcode < 0 || opcode == kEndOfPicture || isBitmapOpcode(opcode))
-                return 2;
+                return kBestFollower - i;
             skipOpcode(next, opcode, ahead);
         }
         return 1;
@@ -227,6 +239,7 @@ int follower(const Cursor& in, const Stream& stream, qsizetype pos) {
     }
 }
 
+// The layout whose rows fit the data and are best followed; the earlier in the list on a tie.
 Layout chooseLayout(const Cursor& in, const Stream& stream, int rows, const std::vector<Layout>& candidates) {
     const Layout* best = nullptr;
     int bestScore = -1;
@@ -238,7 +251,7 @@ Layout chooseLayout(const Cursor& in, const Stream& stream, int rows, const std:
         if (score > bestScore) {
             best = &layout;
             bestScore = score;
-            if (score == 2 || stream.lookingAhead)
+            if (score == kBestFollower || stream.lookingAhead)
                 break;
         }
     }
@@ -293,9 +306,8 @@ void convertRow(const PixMap& pm, const Layout& layout, const uchar* row, int fr
         }
         break;
     case Pixels::Planar: {
-        // Red, green and blue are the last three planes; alpha or padding before them is ignored,
-        // as QuickDraw ignores it.
-        const uchar* red = row + (layout.rowSize - 3 * qsizetype(width));
+        // Alpha or padding beside red, green and blue is ignored, as QuickDraw ignores it.
+        const uchar* red = row + (layout.paddingLast ? 0 : layout.rowSize - 3 * qsizetype(width));
         planesToRgb(red + from, red + width + from, red + 2 * width + from, out, to - from);
         break;
     }
@@ -308,6 +320,56 @@ void convertRow(const PixMap& pm, const Layout& layout, const uchar* row, int fr
             *out++ = fromRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
         break;
     }
+}
+
+// Reads one row stored with the chosen layout (already checked to fit the data) and returns its
+// bytes: unpacked into `unpacked` (rowSize bytes) when `unpack` is set, stepped over otherwise.
+const uchar* readRow(Cursor& in, const Layout& layout, uchar* unpacked, bool unpack) {
+    if (!layout.packed) {
+        in.need(layout.rowSize);
+        const uchar* row = in.here();
+        in.skip(layout.rowSize);
+        return row;
+    }
+    const qsizetype partSize = layout.rowSize / layout.parts;
+    for (int part = 0; part < layout.parts; ++part) {
+        qsizetype count = in.u8();
+        if (layout.countSize == 2)
+            count = count << 8 | in.u8();
+        in.need(count);
+        if (unpack && !unpackBits(in.here(), count, unpacked + part * partSize, partSize, layout.unit))
+            fail("a bitmap's pixel data is damaged");
+        in.skip(count);
+    }
+    return unpacked;
+}
+
+// Four planes stored where three colours are declared: Apple's pixels put the unused byte first,
+// but some writers put it last. Padding holds one value throughout, so the last plane is taken for
+// padding when it does and the first does not.
+bool paddingIsLast(const Cursor& in, int rows, const Layout& layout) {
+    Cursor rowsAhead(in.data(), in.size());
+    rowsAhead.seek(in.pos());
+    const qsizetype width = layout.rowSize / 4;
+    std::vector<uchar> unpacked(size_t(layout.rowSize));
+    const auto constant = [&](const uchar* plane, uchar value) {
+        return std::all_of(plane, plane + width, [value](uchar byte) { return byte == value; });
+    };
+    bool firstConstant = true;
+    bool lastConstant = true;
+    uchar firstValue = 0;
+    uchar lastValue = 0;
+    for (int r = 0; r < rows && (firstConstant || lastConstant); ++r) {
+        const uchar* row = readRow(rowsAhead, layout, unpacked.data(), true);
+        const uchar* last = row + 3 * width;
+        if (r == 0) {
+            firstValue = row[0];
+            lastValue = last[0];
+        }
+        firstConstant = firstConstant && constant(row, firstValue);
+        lastConstant = lastConstant && constant(last, lastValue);
+    }
+    return !firstConstant && lastConstant;
 }
 
 // Reads rows stored with the chosen layout (already checked to fit the data) and draws the ones
@@ -326,25 +388,7 @@ void drawRows(Cursor& in, const PixMap& pm, const Layout& layout, const Placemen
     int y = place.y0;
     for (int r = 0; r < rows; ++r) {
         const bool shown = y < place.y1 && place.sourceRow(y) == r;
-        const uchar* row = nullptr;
-        if (layout.packed) {
-            const qsizetype partSize = layout.rowSize / layout.parts;
-            for (int part = 0; part < layout.parts; ++part) {
-                qsizetype count = in.u8();
-                if (layout.countSize == 2)
-                    count = count << 8 | in.u8();
-                in.need(count);
-                if (shown &&
-                    !unpackBits(in.here(), count, unpacked.data() + part * partSize, partSize, layout.unit))
-                    fail("a bitmap's pixel data is damaged");
-                in.skip(count);
-            }
-            row = unpacked.data();
-        } else {
-            in.need(layout.rowSize);
-            row = in.here();
-            in.skip(layout.rowSize);
-        }
+        const uchar* row = readRow(in, layout, unpacked.data(), shown);
         if (!shown)
             continue;
         QRgb* first = canvas.row(y, place.x0, place.x1) + place.x0;
@@ -384,7 +428,10 @@ void readBitmapOpcode(Cursor& in, int opcode, const Stream& stream, Canvas& canv
     if (opcode & 1)
         skipRegion(in); // the mask region; the bitmap is drawn whole
     const std::vector<Layout> candidates = candidateLayouts(pm, opcode == 0x90 || opcode == 0x91);
-    const Layout layout = chooseLayout(in, stream, pm.bounds.height(), candidates);
+    Layout layout = chooseLayout(in, stream, pm.bounds.height(), candidates);
+    if (layout.pixels == Pixels::Planar && pm.componentCount == 3 &&
+        layout.rowSize == 4 * qsizetype(pm.bounds.width()))
+        layout.paddingLast = paddingIsLast(in, pm.bounds.height(), layout);
     const Placement place = notAt == destination ? Placement{} : canvas.place(pm.bounds, source, destination);
     drawRows(in, pm, layout, place, canvas);
 }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,7 +222,7 @@ std::vector<Case> cases() {
     directCase("32-bit planes, packType 0", 0x9a, Direct::Planar3, 8, 32, 0, 1);
     { // Each colour plane of a row packed on its own, with its own count, across widths on either
       // side of the count-size thresholds.
-        for (const int width : {7, 40, 63, 70, 90, 300}) {
+        for (const int width : {1, 7, 40, 63, 70, 90, 300}) {
             const int height = 3;
             Bitmap b;
             b.opcode = 0x9a;
@@ -235,6 +236,55 @@ std::vector<Case> cases() {
                     b.rows += store({row.mid(plane * width, width)}, b.rowBytes > 250 ? 2 : 1);
             list.push_back({"32-bit planes packed one by one, " + std::to_string(width) + " wide",
                             version2(0, 0, height, width, bitmapOpcode(b)), imageOf(width, height, colorAt)});
+        }
+    }
+    { // Four planes stored though three colours are declared: the padding plane (one value
+      // throughout) first or last, the planes of a row packed as one run or each with its own count.
+        struct FourPlanes {
+            std::string name;
+            int width;
+            bool paddingLast;
+            char padding;
+            bool ownCounts;
+            int countSize;
+        };
+        const FourPlanes table[] = {
+            {"padding first, one run", 30, false, '\0', false, 1},
+            {"padding last, one run", 8, true, '\xff', false, 1},
+            {"padding last, one run, count words", 200, true, '\0', false, 2},
+            {"padding first, a count per plane", 200, false, '\0', true, 1},
+            {"padding first, a count per plane, count words", 70, false, '\xff', true, 2},
+            {"padding last, a count per plane", 50, true, '\0', true, 1},
+        };
+        for (const FourPlanes& c : table) {
+            const int height = 9;
+            // A red disc on green and white, as a photograph's strong colours: rows read from the
+            // wrong planes show it green or olive.
+            const ColorAt disc = [&](int x, int y) {
+                const double dx = x - (c.width - 1) / 2.0;
+                const double dy = y - (height - 1) / 2.0;
+                const double radius = std::max(1.0, std::min(c.width, height) * 0.35);
+                if (dx * dx + dy * dy <= radius * radius)
+                    return qRgb(230, 20, 40);
+                return 2 * x < c.width ? qRgb(20, 170, 30) : qRgb(255, 255, 255);
+            };
+            Bitmap b;
+            b.opcode = 0x9a;
+            b.rowBytes = 4 * c.width;
+            b.bounds = b.source = b.destination = {0, 0, height, c.width};
+            b.packType = 4;
+            b.pixelSize = 32;
+            b.cmpCount = 3;
+            for (QByteArray row : directRows(c.width, height, Direct::Planar3, disc)) {
+                row.insert(c.paddingLast ? row.size() : 0, QByteArray(c.width, c.padding));
+                if (!c.ownCounts)
+                    b.rows += store({row}, c.countSize);
+                for (int plane = 0; c.ownCounts && plane < 4; ++plane)
+                    b.rows += store({row.mid(plane * c.width, c.width)}, c.countSize);
+            }
+            list.push_back({"32-bit four planes declared as three, " + c.name,
+                            version2(0, 0, height, c.width, bitmapOpcode(b)),
+                            imageOf(c.width, height, disc)});
         }
     }
     // Some writers store 4 x width in 14 bits, which wraps for wide pictures.
