@@ -1,7 +1,5 @@
 #include "platform/tiffwriter.h"
 
-#include "platform/parallelrows.h"
-
 #include <QIODevice>
 
 #include <tiffio.h>
@@ -141,13 +139,9 @@ bool writeContents(TIFF* t, const QImage& image, const Sink& sink) {
     }
     for (int first = 0, index = 0; first < height; first += stripRows, ++index) {
         const int rows = std::min(stripRows, height - first);
-        // Memory-bound: a few threads are all it takes.
-        forRowRanges(
-            rows, qint64(rows) * width,
-            [&](int begin, int end) {
-                packRows(image, first + begin, first + end, strip.data() + begin * rowBytes);
-            },
-            4);
+        // Packed on this thread: a strip packs in about a millisecond, less than starting and
+        // joining helper threads for it costs on a busy machine.
+        packRows(image, first, first + rows, strip.data());
         const tmsize_t bytes = tmsize_t(rowBytes * size_t(rows));
         if (TIFFWriteEncodedStrip(t, uint32_t(index), strip.data(), bytes) != bytes || sink.failed)
             return false;
