@@ -6,6 +6,7 @@
 #include "codecs/decodesupport.h"
 #include "codecs/photoshop_layers.h"
 #include "codecs/photoshop_pixels.h"
+#include "codecs/pict_packbits.h"
 
 #include <array>
 #include <optional>
@@ -187,7 +188,7 @@ QImage readPhotoshop(QByteArrayView data, QString* error) {
                 continue;
             }
             const quint32 count = rowCount(table, p * height + y, countSize);
-            if (!psd::unpackBits(bytes + next[p], count, unpacked[p].data(), rowBytes))
+            if (!pict::unpackBits(bytes + next[p], count, unpacked[p].data(), rowBytes))
                 return decodeFailure(error, QStringLiteral("broken Photoshop RLE data"));
             next[p] += count;
             rows[p] = unpacked[p].data();

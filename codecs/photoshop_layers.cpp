@@ -2,6 +2,7 @@
 
 #include "codecs/bytereader.h"
 #include "codecs/decodesupport.h"
+#include "codecs/pict_packbits.h"
 
 #include <zlib.h>
 
@@ -97,7 +98,7 @@ public:
         }
         case PackBits: {
             const qint64 count = rowCount(y_++);
-            if (!unpackBits(bytes + pos_, count, row_.data(), rowBytes_))
+            if (!pict::unpackBits(bytes + pos_, count, row_.data(), rowBytes_))
                 return nullptr;
             pos_ += count;
             return row_.data();

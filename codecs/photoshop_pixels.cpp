@@ -1,9 +1,10 @@
 #include "codecs/photoshop_pixels.h"
 
+#include "codecs/labcolour.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace codecs::psd {
 
@@ -26,29 +27,6 @@ int colorPlaneCount(const Header& h) {
     }
 }
 
-bool unpackBits(const uchar* in, qsizetype inSize, uchar* out, qsizetype outSize) {
-    qsizetype i = 0;
-    qsizetype o = 0;
-    while (i < inSize) {
-        const int flag = qint8(in[i++]);
-        if (flag >= 0) {
-            const qsizetype count = flag + 1;
-            if (count > inSize - i || count > outSize - o)
-                return false;
-            std::memcpy(out + o, in + i, size_t(count));
-            i += count;
-            o += count;
-        } else if (flag != -128) {
-            const qsizetype count = 1 - flag;
-            if (i >= inSize || count > outSize - o)
-                return false;
-            std::memset(out + o, in[i++], size_t(count));
-            o += count;
-        }
-    }
-    return o == outSize;
-}
-
 namespace {
 
 // A 32-bit sample: a big-endian float, 0 to 1, clamped (NaN reads as 0).
@@ -56,29 +34,6 @@ double floatSample(const uchar* p) {
     const quint32 bits = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
     const float v = std::bit_cast<float>(bits);
     return v > 0 ? std::min(double(v), 1.0) : 0.0;
-}
-
-// One channel of linear sRGB, companded and made 8-bit.
-uint encodeSrgb(double v) {
-    v = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-    return uint(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-}
-
-// CIE L*a*b* (L* 0 to 100) to sRGB, with the D65 white and the sRGB primaries, as ImageMagick
-// converts Lab pictures.
-QRgb labToRgb(double lightness, double a, double b) {
-    constexpr double epsilon = 216.0 / 24389.0;
-    constexpr double kappa = 24389.0 / 27.0;
-    const double fy = (lightness + 16) / 116;
-    const double fx = fy + a / 500;
-    const double fz = fy - b / 200;
-    const double x = 0.950456 * (fx * fx * fx > epsilon ? fx * fx * fx : (116 * fx - 16) / kappa);
-    const double y = lightness > kappa * epsilon ? fy * fy * fy : lightness / kappa;
-    const double z = 1.088754 * (fz * fz * fz > epsilon ? fz * fz * fz : (116 * fz - 16) / kappa);
-    const uint red = encodeSrgb(3.2404542 * x - 1.5371385 * y - 0.4985314 * z);
-    const uint green = encodeSrgb(-0.9692660 * x + 1.8760108 * y + 0.0415560 * z);
-    const uint blue = encodeSrgb(0.0556434 * x - 0.2040259 * y + 1.0572252 * z);
-    return 0xff000000u | (red << 16) | (green << 8) | blue;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the Photoshop reader's merged picture and layers share: the header, PackBits rows, and the
-// turning of rows of planes into colours.
+// What the Photoshop reader's merged picture and layers share: the header and the turning of rows
+// of planes into colours.
 #include <QByteArrayView>
 #include <QImage>
 
@@ -38,10 +38,6 @@ int colorPlaneCount(const Header& h);
 inline qint64 rowBytesOf(qint64 width, int depth) {
     return (width * depth + 7) / 8;
 }
-
-// Unpacks one PackBits row. False unless it gives exactly outSize bytes; a flag byte of -128 is a
-// no-op, as some writers end every row with one.
-bool unpackBits(const uchar* in, qsizetype inSize, uchar* out, qsizetype outSize);
 
 // The rows of a pixel's planes: the colour planes in their order.
 using PlaneRows = std::array<const uchar*, 4>;

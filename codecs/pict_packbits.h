@@ -4,9 +4,9 @@
 
 namespace codecs::pict {
 
-// PackBits as QuickDraw uses it. A flag byte n (signed) is followed by n + 1 literal units
-// (0..127), or by one unit repeated 1 - n times (-1..-127); -128 is a no-op. A unit is one byte,
-// or two bytes for 16-bit pixels.
+// PackBits as QuickDraw uses it (Photoshop packs its rows the same way). A flag byte n (signed) is
+// followed by n + 1 literal units (0..127), or by one unit repeated 1 - n times (-1..-127); -128 is
+// a no-op. A unit is one byte, or two bytes for 16-bit pixels.
 
 // Largest output of packBits() for n input bytes.
 constexpr qsizetype packBitsBound(qsizetype n) {

@@ -5,22 +5,8 @@
 #include <tiffio.h>
 
 #include <memory>
-#include <vector>
 
 namespace codecs {
-
-// CIE L*a*b* to sRGB. The white of the Lab values is taken as sRGB's own (D65), so that white stays
-// white whatever white point the file names, as other readers show it.
-class LabToRgb {
-public:
-    LabToRgb();
-    // L from 0 to 100; a and b around 0.
-    QRgb operator()(double lightness, double a, double b) const;
-
-private:
-    uchar encode(double linear) const;
-    std::vector<uchar> encoded_; // linear light in kEncodedSteps steps to sRGB levels
-};
 
 // Y, Cb, Cr to RGB as libtiff converts them, with the file's coefficients and reference black and
 // white.

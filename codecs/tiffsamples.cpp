@@ -2,6 +2,7 @@
 
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
+#include "codecs/labcolour.h"
 #include "codecs/tiffchunks.h"
 #include "codecs/tiffcolour.h"
 
@@ -265,15 +266,16 @@ private:
         const double top = narrow ? 255.0 : 65535.0;
         switch (layout_.labEncoding) {
         case SampleLayout::CieLab:
-            return narrow ? lab_(l * (100.0 / top), double(int8_t(a)), double(int8_t(b)))
-                          : lab_(l * (100.0 / top), double(int16_t(a)) / 256.0, double(int16_t(b)) / 256.0);
+            return narrow
+                       ? labToRgb(l * (100.0 / top), double(int8_t(a)), double(int8_t(b)))
+                       : labToRgb(l * (100.0 / top), double(int16_t(a)) / 256.0, double(int16_t(b)) / 256.0);
         case SampleLayout::IccLab:
-            return narrow ? lab_(l * (100.0 / top), a - 128.0, b - 128.0)
-                          : lab_(l * (100.0 / top), (a - 32768.0) / 256.0, (b - 32768.0) / 256.0);
+            return narrow ? labToRgb(l * (100.0 / top), a - 128.0, b - 128.0)
+                          : labToRgb(l * (100.0 / top), (a - 32768.0) / 256.0, (b - 32768.0) / 256.0);
         case SampleLayout::ItuLab: {
             const double* r = layout_.labRange;
-            return lab_(r[0] + l * (r[1] - r[0]) / top, r[2] + a * (r[3] - r[2]) / top,
-                        r[4] + b * (r[5] - r[4]) / top);
+            return labToRgb(r[0] + l * (r[1] - r[0]) / top, r[2] + a * (r[3] - r[2]) / top,
+                            r[4] + b * (r[5] - r[4]) / top);
         }
         }
         return 0;
@@ -282,7 +284,6 @@ private:
     const SampleLayout& layout_;
     std::vector<uchar> levels_;
     std::vector<QRgb> palette_;
-    LabToRgb lab_;
     std::unique_ptr<YCbCrToRgb> ycbcr_;
 };
 
