@@ -218,16 +218,11 @@ public:
         alpha_ = masks[3] != 0;
         plain_ = bits_ >= 24 && masks[0] == 0xff0000 && masks[1] == 0xff00 && masks[2] == 0xff &&
                  (masks[3] == 0 || masks[3] == 0xff000000u);
-        const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
-        const auto color = [&](quint32 p) {
-            return (alpha_ ? alpha(p) << 24 : 0xff000000u) | (red(p) << 16) | (green(p) << 8) | blue(p);
-        };
+        channels_ = {Channel(masks[0]), Channel(masks[1]), Channel(masks[2]), Channel(masks[3])};
         if (bits_ == 16) {
             lut_.resize(65536);
             for (quint32 p = 0; p < 65536; ++p)
-                lut_[p] = color(p);
-        } else if (!plain_) {
-            channels_ = {red, green, blue, alpha};
+                lut_[p] = general(p);
         }
     }
 
