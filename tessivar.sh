@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev imagemagick zlib1g-dev libpng-dev libtiff-dev
-          libjpeg-dev graphicsmagick)
+          libjpeg-dev graphicsmagick qt6-base-private-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libvips-tools)
 

@@ -23,8 +23,8 @@ QString capitalised(const char* text) {
     return result;
 }
 
-// A tool's button, described by the key that chooses the tool ("" when no key does); the name is
-// not said again.
+// A tool's button, one of the set of tools, described by the key that chooses the tool ("" when no
+// key does); the name is not said again.
 ControlRow toolButton(const char* name, int left, int width, int tab, const char* tool, const char* keys) {
     return {.kind = ControlKind::Canvas,
             .name = name,
@@ -32,11 +32,12 @@ ControlRow toolButton(const char* name, int left, int width, int tab, const char
             .top = 3,
             .width = width,
             .height = 25,
+            .parent = "ToolsGroup",
             .tabIndex = tab,
             .acceptFocus = true,
             .accessibleName = tool,
             .accessibleDescription = capitalised(keys),
-            .accessibleRole = AccessibleRole::ToggleButton};
+            .accessibleRole = AccessibleRole::RadioButton};
 }
 
 ControlRow line(const char* name, int x1, int y1, int x2, int y2, Color color) {
@@ -150,6 +151,15 @@ std::span<const ControlRow> controls() {
         timer("TempToolSenserTimer"),
         timer("MarqueeTimer"),
         line("Line1", 57, 29, 4052, 29, kLineGrey),
+        // Draws nothing: gathers the tool buttons into one set for screen readers.
+        {.kind = ControlKind::GroupBox,
+         .name = "ToolsGroup",
+         .left = 65,
+         .top = 3,
+         .width = 237,
+         .height = 25,
+         .bordered = false,
+         .accessibleName = "Tools"},
         toolButton("PencilToolCanvas", 115, 23, 3, "Pencil", "key B"),
         toolButton("HandToolCanvas", 253, 23, 9, "Hand", "key H"),
         toolButton("LineToolCanvas", 161, 23, 5, "Line", "key U"),

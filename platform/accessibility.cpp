@@ -4,6 +4,7 @@
 #include "platform/statictext.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
@@ -18,9 +19,10 @@ namespace {
 
 // Marks on a widget, read by the accessible interfaces below.
 constexpr const char* kRole = "tessivarAccessibleRole";
-constexpr const char* kToggle = "tessivarAccessibleToggle";
+constexpr const char* kCheckable = "tessivarAccessibleCheckable";
 constexpr const char* kChecked = "tessivarAccessibleChecked";
 constexpr const char* kDecorative = "tessivarAccessibleDecorative";
+constexpr const char* kAnnouncement = "tessivarAccessibleAnnouncement"; // on a window's announcer
 
 bool isDecorative(const QWidget* widget) {
     return widget->property(kDecorative).toBool();
@@ -61,20 +63,26 @@ QString firstText(const QWidget* window) {
     return {};
 }
 
-// A canvas or a content area: the role and state its marks give, without decorative children.
-class MarkedWidget : public QAccessibleWidget {
+// A canvas or a content area: the role and state its marks give, without decorative children. A
+// pop-up button also offers its value as text, which is where screen readers look for it.
+class MarkedWidget : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     MarkedWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && role() == QAccessible::ComboBox)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     // Read from the mark each time: a window learns it is a dialog after Qt may have asked.
     QAccessible::Role role() const override { return QAccessible::Role(widget()->property(kRole).toInt()); }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (widget()->property(kToggle).toBool()) {
+        if (widget()->property(kCheckable).toBool()) {
             state.checkable = true;
             state.checked = isChecked(widget());
-            state.pressed = state.checked;
         }
         return state;
     }
@@ -151,11 +159,57 @@ public:
             QAccessibleWidget::doAction(action);
     }
 
+    // The read-only text of a pop-up button: its value, nothing selected, no caret.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString value = text(QAccessible::Value);
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, value.size());
+        const qsizetype end =
+            endOffset < 0 ? value.size() : std::clamp<qsizetype>(endOffset, start, value.size());
+        return value.mid(start, end - start);
+    }
+    int characterCount() const override { return int(text(QAccessible::Value).size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
 private:
     AccessibleExtras* extras() const { return dynamic_cast<AccessibleExtras*>(widget()); }
 };
 
+// What a window says to a screen reader outside its controls: a notification whose name is the
+// latest announcement. It is no child of the window (nothing to visit), only its source.
+class Announcer : public QAccessibleObject {
+public:
+    explicit Announcer(QObject* object) : QAccessibleObject(object) {}
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? object()->property(kAnnouncement).toString() : QString();
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
 QAccessibleInterface* marked(const QString&, QObject* object) {
+    if (object && !object->isWidgetType() && object->property(kAnnouncement).isValid())
+        return new Announcer(object);
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -170,8 +224,10 @@ QAccessible::Role qtRole(AccessibleRole role) {
     case AccessibleRole::Picture:
         return QAccessible::Graphic;
     case AccessibleRole::Button:
-    case AccessibleRole::ToggleButton:
         return QAccessible::Button;
+    case AccessibleRole::RadioButton:
+        // Screen readers voice the chosen state of radio buttons; of push buttons they do not.
+        return QAccessible::RadioButton;
     case AccessibleRole::PopUpButton:
         return QAccessible::ComboBox;
     case AccessibleRole::Group:
@@ -194,7 +250,7 @@ void install() {
 
 void markCanvas(QWidget* widget, AccessibleRole role) {
     widget->setProperty(kRole, int(qtRole(role)));
-    widget->setProperty(kToggle, role == AccessibleRole::ToggleButton);
+    widget->setProperty(kCheckable, role == AccessibleRole::RadioButton);
 }
 
 void markWindow(QWidget* frame, bool dialog) {
@@ -217,13 +273,44 @@ void setChecked(QWidget* widget, bool checked) {
     if (!widget || isChecked(widget) == checked)
         return;
     widget->setProperty(kChecked, checked);
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        changed.pressed = true;
-        QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+    // Said also when the focus is elsewhere (a tool chosen by its key), where a screen reader
+    // keeps quiet about the state of a button.
+    if (checked)
+        announce(widget, widget->accessibleName());
+}
+
+void valueChanged(QWidget* popUpButton) {
+    if (!popUpButton || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(popUpButton);
+    if (!button)
+        return;
+    const QString value = button->text(QAccessible::Value);
+    QAccessibleValueChangeEvent event(popUpButton, value);
+    QAccessible::updateAccessibility(&event);
+    announce(popUpButton, button->text(QAccessible::Name) + QLatin1Char(' ') + value);
+}
+
+void announce(QWidget* widget, const QString& text) {
+    if (!widget || text.isEmpty() || !QAccessible::isActive() || !widget->isActiveWindow())
+        return;
+    QWidget* window = widget->window();
+    constexpr const char* kAnnouncerName = "tessivarAnnouncer";
+    auto* announcer = window->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly);
+    if (!announcer) {
+        announcer = new QObject(window); // owned by the window
+        announcer->setObjectName(QLatin1String(kAnnouncerName));
     }
+    announcer->setProperty(kAnnouncement, text);
+    // Screen readers speak a notification as it shows.
+    QAccessibleEvent event(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool isChecked(const QWidget* widget) {

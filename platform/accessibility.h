@@ -45,9 +45,18 @@ void markDecorative(QWidget* widget);
 void markContainer(QWidget* widget);
 // A group box holds controls too, named by its caption.
 void markGroup(QWidget* widget);
-// The chosen state of a canvas drawn as a toggle button; tells listening screen readers.
+// The chosen state of a canvas drawn as a radio button; tells listening screen readers, and says
+// the name of the button chosen (a tool chosen by its key, away from the focus).
 void setChecked(QWidget* widget, bool checked);
 bool isChecked(const QWidget* widget);
+
+// A pop-up button's value (the labels drawn on it) changed: tells listening screen readers, and
+// says its name and value while its window is in front.
+void valueChanged(QWidget* popUpButton);
+
+// Says text to a listening screen reader, as a notification of the window holding widget, when
+// that window is the active one: what changed away from the control that has the focus.
+void announce(QWidget* widget, const QString& text);
 
 // A label's text as the name of the control it labels: "Width:" names a field "Width".
 QString nameFromLabel(const QString& labelText);

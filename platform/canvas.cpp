@@ -5,6 +5,7 @@
 #include "platform/dispatch.h"
 #include "platform/gesture.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/window.h"
 
 #include <QAccessible>
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace platform {
@@ -49,7 +51,7 @@ public:
         if (!canvas_ || !canvas_->activatable())
             return {};
         QStringList actions{QAccessibleActionInterface::pressAction()};
-        if (canvas_->spec().accessibleRole == AccessibleRole::ToggleButton)
+        if (canvas_->spec().accessibleRole == AccessibleRole::RadioButton)
             actions << QAccessibleActionInterface::toggleAction();
         return actions;
     }
@@ -134,6 +136,7 @@ protected:
     }
     void focusOutEvent(QFocusEvent* event) override {
         QWidget::focusOutEvent(event);
+        spacePressedAt_.reset();
         update();
     }
     bool focusNextPrevChild(bool next) override {
@@ -146,6 +149,20 @@ protected:
             event->accept();
         else
             event->ignore(); // on to the window's KeyDown
+    }
+    // Space acts when it is let go, as a push button's does, and only when no mouse button was
+    // pressed meanwhile: Space held over a picture is the hand, not a click on this control.
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!canvas_ || event->key() != Qt::Key_Space || !canvas_->activatable()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        const std::optional<quint64> pressedAt = std::exchange(spacePressedAt_, std::nullopt);
+        if (pressedAt && *pressedAt == Keyboard::pointerPressCount() && !canvasGestureInProgress())
+            canvas_->activatePart(canvas_->currentPart(), false);
     }
 
 private:
@@ -163,7 +180,7 @@ private:
             }
             if (key == Qt::Key_Space && modifiers == Qt::NoModifier) {
                 if (!event.isAutoRepeat())
-                    canvas_->activatePart(canvas_->currentPart(), false);
+                    spacePressedAt_ = Keyboard::pointerPressCount();
                 return true;
             }
         }
@@ -171,6 +188,7 @@ private:
     }
 
     Canvas* canvas_;
+    std::optional<quint64> spacePressedAt_; // the pointer press count when Space went down here
 };
 
 Canvas::Canvas(Window& window, const ControlRow& spec) : Control(window, spec) {
@@ -337,6 +355,10 @@ void Canvas::setChecked(bool checked) {
     accessibility::setChecked(widget(), checked);
 }
 
+void Canvas::valueChanged() {
+    accessibility::valueChanged(widget());
+}
+
 // --- Keys, focus and parts ------------------------------------------------------------------------
 
 const CanvasPart* Canvas::part(PartIndex index) const {
@@ -417,7 +439,7 @@ bool Canvas::hasFocus() const {
 bool Canvas::activatable() const {
     const AccessibleRole role = spec().accessibleRole;
     return activate || !parts_.empty() || role == AccessibleRole::Button ||
-           role == AccessibleRole::ToggleButton || role == AccessibleRole::PopUpButton;
+           role == AccessibleRole::RadioButton || role == AccessibleRole::PopUpButton;
 }
 
 void Canvas::activatePart(PartIndex index, bool alternate) {

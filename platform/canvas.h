@@ -66,10 +66,13 @@ public:
     // Remakes the backing picture now: background, backdrop, then Paint.
     void refresh();
 
-    // A canvas drawn as a toggle button: whether it is the chosen one, for screen readers (what it
+    // A canvas drawn as a radio button: whether it is the chosen one, for screen readers (what it
     // shows is drawn by its owner).
     bool checked() const;
     void setChecked(bool checked);
+    // A canvas drawn as a pop-up button shows another value (its labels changed): tells screen
+    // readers.
+    void valueChanged();
 
     // Parts drawn inside the canvas (see CanvasPart); the focus stays on the same part where it can.
     const std::vector<CanvasPart>& parts() const { return parts_; }

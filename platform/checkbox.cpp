@@ -1,11 +1,15 @@
 #include "platform/checkbox.h"
 
 #include "platform/dispatch.h"
+#include "platform/keyboard.h"
 #include "platform/mnemonic.h"
 #include "platform/window.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
+
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -27,12 +31,28 @@ protected:
         } else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
             event->ignore();
         } else {
+            if (key == Qt::Key_Space && !event->isAutoRepeat())
+                spacePressedAt_ = Keyboard::pointerPressCount();
             QCheckBox::keyPressEvent(event);
         }
+    }
+    // Space held across a mouse press was the hand's, not a tick: the box lets go unticked.
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+            const std::optional<quint64> pressedAt = std::exchange(spacePressedAt_, std::nullopt);
+            if (isDown() && (!pressedAt || *pressedAt != Keyboard::pointerPressCount()))
+                setDown(false);
+        }
+        QCheckBox::keyReleaseEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        spacePressedAt_.reset();
+        QCheckBox::focusOutEvent(event);
     }
 
 private:
     Window* window_;
+    std::optional<quint64> spacePressedAt_;
 };
 
 } // namespace

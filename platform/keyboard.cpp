@@ -33,6 +33,12 @@ InputState& state() {
     return s;
 }
 
+// Never cleared with the rest of the state: only its changes count.
+quint64& pointerPresses() {
+    static quint64 presses = 0;
+    return presses;
+}
+
 // Linux input (evdev) key codes to Mac key codes, by position. X11 and Wayland report the evdev
 // code plus 8 as the native scan code.
 constexpr std::pair<int, int> kEvdevToMac[] = {
@@ -359,6 +365,8 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                ++pointerPresses();
             state().mouse = mouse->buttons() != Qt::NoButton;
             state().pointer = mouse->globalPosition().toPoint();
             Keyboard::setModifiers(mouse->modifiers());
@@ -415,6 +423,10 @@ bool Keyboard::AsyncCommandKey() {
 
 bool Keyboard::AsyncControlKey() {
     return state().control;
+}
+
+quint64 Keyboard::pointerPressCount() {
+    return pointerPresses();
 }
 
 namespace {

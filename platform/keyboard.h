@@ -53,6 +53,10 @@ public:
     static bool AsyncCommandKey();
     static bool AsyncControlKey();
 
+    // How many mouse button presses the application has received so far. A key held across a
+    // press (Space for the hand) was used for that gesture, not typed at the focused control.
+    static quint64 pointerPressCount();
+
     // Installs the event filter on the application (once; later calls do nothing).
     static void install();
     // The filter's notifier, owned by the application; null before install().

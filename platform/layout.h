@@ -44,11 +44,11 @@ enum class TimerMode { Off = 0, Single = 1, Multiple = 2 };
 // button, for one. Automatic: what the kind implies (a canvas is a drawing area).
 enum class AccessibleRole {
     Automatic,
-    Picture,      // an image with nothing to press
-    Button,       // pressed to act
-    ToggleButton, // one of a set of buttons, one of them chosen
-    PopUpButton,  // shows a value and opens a menu of values
-    Group,        // holds parts of its own (a palette's swatches and cells)
+    Picture,     // an image with nothing to press
+    Button,      // pressed to act
+    RadioButton, // one of a set of buttons, one of them chosen
+    PopUpButton, // shows a value and opens a menu of values
+    Group,       // holds parts of its own (a palette's swatches and cells)
 };
 
 // One row of a window's layout table: the design-time properties of one control. Plain data, meant

@@ -60,6 +60,7 @@ bool overControl(const platform::Canvas* control, int x, int y) {
 
 void PaintingWindow::setCurrentToolThicknessTo(int thickness) {
     const int t = std::min(12, std::max(thickness, 1));
+    const bool changed = t != currentToolThickness;
     currentToolThickness = t;
     if (p) {
         p->graphics().penWidth = t;
@@ -68,6 +69,9 @@ void PaintingWindow::setCurrentToolThicknessTo(int thickness) {
     if (ThicknessText)
         ThicknessText->setText(platform::Str(t));
     showArrows(ThicknessArrows, arrowsAtRest(t));
+    // The arrows, the brackets and the menu change it away from where the number is shown.
+    if (changed && ThicknessNumberCanvas)
+        ThicknessNumberCanvas->valueChanged();
 }
 
 void PaintingWindow::setThicknessControlsEnabled(bool enabled) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using namespace tools;
 
@@ -22,43 +23,56 @@ void showButton(platform::Canvas* button, const platform::PicturePtr& picture, b
     button->setChecked(chosen);
 }
 
-void showAllButtonsUnchosen(PaintingWindow& w) {
-    namespace I = TessivarImages;
-    showButton(w.MarqueeToolCanvas, I::marqueeToolUnselected);
-    showButton(w.MoveFloatToolCanvas, I::MoveFloatToolUnselected);
-    showButton(w.PencilToolCanvas, I::PencilToolUnselected);
-    showButton(w.PaintBucketToolCanvas, I::PaintBucketToolUnselected);
-    showButton(w.LineToolCanvas, I::lineToolUnselected);
-    showButton(w.RectangleToolCanvas, I::RectangleToolUnselected);
-    showButton(w.OvalToolCanvas, I::OvalToolUnselected);
-    showButton(w.EyedropperToolCanvas, I::eyedropperToolUnselected);
-    showButton(w.HandToolCanvas, I::handToolUnselected);
-    showButton(w.ZoomToolCanvas, I::zoomToolUnselected);
+using ButtonMember = platform::Canvas* PaintingWindow::*;
+
+// The button that shows a tool as chosen; null for a name that is no tool.
+ButtonMember buttonOf(const QString& tool) {
+    const std::pair<const QString&, ButtonMember> buttons[] = {
+        {kMarqueeTool, &PaintingWindow::MarqueeToolCanvas},
+        {kMoveFloatTool, &PaintingWindow::MoveFloatToolCanvas},
+        {kPencilTool, &PaintingWindow::PencilToolCanvas},
+        {kEyedropperTool, &PaintingWindow::EyedropperToolCanvas},
+        {kHandTool, &PaintingWindow::HandToolCanvas},
+        {kLineTool, &PaintingWindow::LineToolCanvas},
+        {kPaintBucketTool, &PaintingWindow::PaintBucketToolCanvas},
+        {kZoomTool, &PaintingWindow::ZoomToolCanvas},
+        {kRectangleTool, &PaintingWindow::RectangleToolCanvas},
+        {kRectangleFilledTool, &PaintingWindow::RectangleToolCanvas},
+        {kOvalTool, &PaintingWindow::OvalToolCanvas},
+        {kOvalFilledTool, &PaintingWindow::OvalToolCanvas},
+    };
+    for (const auto& [name, button] : buttons)
+        if (isTool(tool, name))
+            return button;
+    return nullptr;
 }
 
-// The chosen button of a tool that is neither the marquee nor the move-float tool; false for a
-// name that is no tool.
-bool showChosenButton(PaintingWindow& w, const QString& tool) {
+// Every tool button at rest but the chosen one. Each button's state is set once, the chosen one
+// last, so that a screen reader hears one change of tool.
+void showButtons(PaintingWindow& w, ButtonMember chosen) {
     namespace I = TessivarImages;
-    if (isTool(tool, kPencilTool))
-        showButton(w.PencilToolCanvas, I::PencilToolSelected, true);
-    else if (isTool(tool, kEyedropperTool))
-        showButton(w.EyedropperToolCanvas, I::eyedropperToolSelected, true);
-    else if (isTool(tool, kHandTool))
-        showButton(w.HandToolCanvas, I::handToolSelected, true);
-    else if (isTool(tool, kLineTool))
-        showButton(w.LineToolCanvas, I::lineToolSelected, true);
-    else if (isTool(tool, kPaintBucketTool))
-        showButton(w.PaintBucketToolCanvas, I::PaintBucketToolSelected, true);
-    else if (isTool(tool, kZoomTool))
-        showButton(w.ZoomToolCanvas, I::zoomToolSelected, true);
-    else if (isTool(tool, kRectangleTool) || isTool(tool, kRectangleFilledTool))
-        showButton(w.RectangleToolCanvas, I::RectangleToolSelected, true);
-    else if (isTool(tool, kOvalTool) || isTool(tool, kOvalFilledTool))
-        showButton(w.OvalToolCanvas, I::OvalToolSelected, true);
-    else
-        return false;
-    return true;
+    const struct {
+        ButtonMember button;
+        const platform::PicturePtr& atRest;
+        const platform::PicturePtr& asChosen;
+    } buttons[] = {
+        {&PaintingWindow::MarqueeToolCanvas, I::marqueeToolUnselected, I::marqueeToolSelected},
+        {&PaintingWindow::MoveFloatToolCanvas, I::MoveFloatToolUnselected, I::MoveFloatToolSelected},
+        {&PaintingWindow::PencilToolCanvas, I::PencilToolUnselected, I::PencilToolSelected},
+        {&PaintingWindow::PaintBucketToolCanvas, I::PaintBucketToolUnselected, I::PaintBucketToolSelected},
+        {&PaintingWindow::LineToolCanvas, I::lineToolUnselected, I::lineToolSelected},
+        {&PaintingWindow::RectangleToolCanvas, I::RectangleToolUnselected, I::RectangleToolSelected},
+        {&PaintingWindow::OvalToolCanvas, I::OvalToolUnselected, I::OvalToolSelected},
+        {&PaintingWindow::EyedropperToolCanvas, I::eyedropperToolUnselected, I::eyedropperToolSelected},
+        {&PaintingWindow::HandToolCanvas, I::handToolUnselected, I::handToolSelected},
+        {&PaintingWindow::ZoomToolCanvas, I::zoomToolUnselected, I::zoomToolSelected},
+    };
+    for (const auto& b : buttons)
+        if (b.button != chosen)
+            showButton(w.*b.button, b.atRest);
+    for (const auto& b : buttons)
+        if (b.button == chosen)
+            showButton(w.*b.button, b.asChosen, true);
 }
 
 // Keeps a selection that reaches past the picture's edges to its part inside the picture.
@@ -97,16 +111,15 @@ void PaintingWindow::setSelectedToolTo(const QString& toolName) {
         return;
 
     selectedTool = toolName;
-    showAllButtonsUnchosen(*this);
+    const ButtonMember chosen = buttonOf(selectedTool);
+    showButtons(*this, chosen);
     if (isTool(selectedTool, kMarqueeTool)) {
-        showButton(MarqueeToolCanvas, TessivarImages::marqueeToolSelected, true);
         if (isTool(previous, kMoveFloatTool) && moveFloatToolWasUsedWithoutASelection) {
             flattenPicture(true);
             performDeselectAction();
         }
         marchingAntsShouldBeHidden = false;
     } else if (isTool(selectedTool, kMoveFloatTool)) {
-        showButton(MoveFloatToolCanvas, TessivarImages::MoveFloatToolSelected, true);
         selHasBeenClearedSinceMoveFloatToolWasChosen = false;
         if (selectionExists) {
             moveFloatToolWasUsedWithoutASelection = false;
@@ -114,7 +127,7 @@ void PaintingWindow::setSelectedToolTo(const QString& toolName) {
         } else {
             moveFloatToolWasUsedWithoutASelection = true;
         }
-    } else if (!showChosenButton(*this, selectedTool)) {
+    } else if (!chosen) {
         platform::MsgBox("Sorry, but " + toolName + " is not a valid tool.");
     }
 

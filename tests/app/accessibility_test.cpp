@@ -16,6 +16,7 @@
 #include "preferences/preferenceswindowclass.h"
 #include "preferences/resetcolorpalettedialog.h"
 #include "session/tessivarimages.h"
+#include "support/accessibilityevents.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -189,10 +190,10 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         const char* description;
         bool checked;
     } cases[] = {
-        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Key B", true},
-        {"MarqueeToolCanvas", QAccessible::Button, "Marquee", "Key M", false},
-        {"MoveFloatToolCanvas", QAccessible::Button, "Move", "", false},
-        {"OvalToolCanvas", QAccessible::Button, "Oval", "Key O, filled key P", false},
+        {"PencilToolCanvas", QAccessible::RadioButton, "Pencil", "Key B", true},
+        {"MarqueeToolCanvas", QAccessible::RadioButton, "Marquee", "Key M", false},
+        {"MoveFloatToolCanvas", QAccessible::RadioButton, "Move", "", false},
+        {"OvalToolCanvas", QAccessible::RadioButton, "Oval", "Key O, filled key P", false},
         {"ColorsPaletteCanvas", QAccessible::Grouping, "Colour palette", "", false},
         {"ThicknessArrows", QAccessible::Button, "Thickness arrows",
          "The upper arrow makes the pen thicker, the lower one thinner", false},
@@ -213,9 +214,10 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
     }
     EXPECT_EQ(accessible(w->ThicknessNumberCanvas)->text(QAccessible::Value), "1");
 
-    // Every control a person meets has a name; no line, and no code name, is shown.
+    // Every control a person meets has a name; no line, and no code name, is shown. The tools are
+    // one set of radio buttons, in the order they stand.
     QAccessibleInterface* content = QAccessible::queryAccessibleInterface(w->content());
-    int tools = 0;
+    QAccessibleInterface* toolSet = nullptr;
     for (int i = 0; i < content->childCount(); ++i) {
         QAccessibleInterface* child = content->child(i);
         const QString code = child->object()->objectName();
@@ -225,9 +227,18 @@ TEST_F(Accessibility, DocumentWindowNamesEveryControlAndShowsTheChosenTool) {
         if (code != "InfoText") {
             EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << code.toStdString();
         }
-        tools += code.endsWith("ToolCanvas");
+        if (child->role() == QAccessible::Grouping && child->text(QAccessible::Name) == "Tools")
+            toolSet = child;
     }
-    EXPECT_EQ(tools, 10);
+    ASSERT_TRUE(toolSet);
+    QStringList tools;
+    for (int i = 0; i < toolSet->childCount(); ++i) {
+        EXPECT_EQ(toolSet->child(i)->role(), QAccessible::RadioButton);
+        EXPECT_EQ(toolSet->child(i)->parent()->object(), toolSet->object());
+        tools << toolSet->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(tools, QStringList({"Marquee", "Move", "Pencil", "Paint Bucket", "Line", "Rectangle", "Oval",
+                                  "Eyedropper", "Hand", "Zoom"}));
 
     w->setSelectedToolTo("OvalFilledTool");
     EXPECT_TRUE(accessible(w->OvalToolCanvas)->state().checked);
@@ -349,6 +360,69 @@ TEST_F(Accessibility, ToolAndThicknessControlsOfferPressAndSpaceOrReturnDoesWhat
     key(Qt::Key_Space);
     EXPECT_FALSE(w->FilledCheckbox->value());
     EXPECT_EQ(w->selectedTool, "OvalTool");
+}
+
+// A screen reader hears which tool is chosen, wherever the focus is: the tools are radio buttons
+// whose state changes, and each new choice is said; the thickness is the value of its pop-up and
+// each change of it is said.
+TEST_F(Accessibility, ScreenReadersHearTheChosenToolAndTheThickness) {
+    TestDocument* w = openDocument("Untitled 1");
+    bringToFront(w);
+    testsupport::AccessibilityEvents heard;
+
+    // A tool key with the focus on the picture.
+    EXPECT_EQ(focusedName(), "Picture");
+    key(Qt::Key_M);
+    EXPECT_EQ(w->selectedTool, "MarqueeTool");
+    EXPECT_EQ(heard.checkedChanges(false), QStringList{"Pencil"});
+    EXPECT_EQ(heard.checkedChanges(true), QStringList{"Marquee"});
+    EXPECT_EQ(heard.announcements(), QStringList{"Marquee"});
+
+    // Space on the focused tool: its own state changes, and the choice is said too. Choosing the
+    // chosen tool again, or its filled form, changes nothing a reader hears.
+    heard.clear();
+    w->LineToolCanvas->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_EQ(heard.checkedChanges(true), QStringList{"Line"});
+    EXPECT_EQ(heard.announcements(), QStringList{"Line"});
+    key(Qt::Key_O);
+    heard.clear();
+    key(Qt::Key_P);
+    key(Qt::Key_O);
+    EXPECT_EQ(w->selectedTool, "OvalTool");
+    EXPECT_TRUE(heard.checkedChanges(true).isEmpty());
+    EXPECT_TRUE(heard.announcements().isEmpty());
+
+    // The thickness: its pop-up's value is the number, also as the text a reader reads.
+    QAccessibleInterface* thickness = accessible(w->ThicknessNumberCanvas);
+    ASSERT_TRUE(thickness->textInterface());
+    EXPECT_EQ(thickness->textInterface()->text(0, thickness->textInterface()->characterCount()), "1");
+    heard.clear();
+    key(Qt::Key_BracketRight);
+    press(accessible(w->ThicknessArrows)->child(0)); // Thicker
+    w->ThicknessNumberCanvas->widget()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_BracketLeft);
+    EXPECT_EQ(heard.announcements(), (QStringList{"Thickness 2", "Thickness 3", "Thickness 2"}));
+    QStringList values;
+    for (const auto& e : heard.events)
+        if (e.type == QAccessible::ValueChanged && e.name == "Thickness")
+            values << e.value;
+    EXPECT_EQ(values, (QStringList{"2", "3", "2"}));
+    EXPECT_EQ(thickness->textInterface()->text(0, -1), "2");
+    // At the end of the scale nothing changes, and nothing is said.
+    w->setCurrentToolThicknessTo(1);
+    heard.clear();
+    key(Qt::Key_BracketLeft);
+    EXPECT_TRUE(heard.events.empty());
+
+    // A window in the back says nothing of its own changes.
+    TestDocument* other = openDocument("Untitled 2");
+    bringToFront(other);
+    heard.clear();
+    w->setSelectedToolTo("HandTool");
+    w->setCurrentToolThicknessTo(5);
+    EXPECT_TRUE(heard.announcements().isEmpty());
+    EXPECT_EQ(heard.checkedChanges(true), QStringList{"Hand"});
 }
 
 TEST_F(Accessibility, PaletteShowsBothColoursAndNamedCellsPickedWithArrowsAndReturn) {

@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(DocumentTest, ControlsFollowTheirLocksAtEverySize) {
     PaintingWindow* w = open();
-    ASSERT_EQ(w->controls().size(), 33u);
+    ASSERT_EQ(w->controls().size(), 34u);
     EXPECT_EQ(w->WindowWidthMinusCanvasWidth, 73);
     EXPECT_EQ(w->windowHeightMinusCanvasHeight, 45);
     for (const QSize size : {QSize(719, 471), QSize(900, 640), QSize(479, 294), QSize(1200, 900)}) {

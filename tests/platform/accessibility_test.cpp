@@ -98,7 +98,7 @@ std::vector<ControlRow> table() {
          .height = 25,
          .accessibleName = "Pencil",
          .accessibleDescription = "Key B",
-         .accessibleRole = AccessibleRole::ToggleButton},
+         .accessibleRole = AccessibleRole::RadioButton},
         {.kind = ControlKind::Canvas,
          .name = "ArrowsCanvas",
          .left = 30,
@@ -166,7 +166,7 @@ TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
         {"DegreesField", QAccessible::EditableText, "Angle", "Pixels"}, // never its text "100"
         {"HistoryEditField", QAccessible::EditableText, "Maximum History States", ""},
         {"InfoText", QAccessible::StaticText, "", ""}, // what it says: nothing yet, never "InfoText"
-        {"PencilToolCanvas", QAccessible::Button, "Pencil", "Key B"},
+        {"PencilToolCanvas", QAccessible::RadioButton, "Pencil", "Key B"},
         {"ArrowsCanvas", QAccessible::Button, "Thickness arrows", ""},
         {"NumberCanvas", QAccessible::ComboBox, "Thickness", ""},
         {"IconCanvas", QAccessible::Graphic, "Icon", ""},
@@ -181,6 +181,11 @@ TEST_F(AccessibilityTest, ControlsReportTheirRoleNameAndDescription) {
         EXPECT_EQ(control->text(QAccessible::Description), c.description) << c.control;
     }
     EXPECT_EQ(accessible(*window, "NumberCanvas")->text(QAccessible::Value), "3");
+    // ... also as its text, where screen readers look for the value of a pop-up button.
+    QAccessibleTextInterface* shown = accessible(*window, "NumberCanvas")->textInterface();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(0, shown->characterCount()), "3");
+    EXPECT_FALSE(accessible(*window, "ArrowsCanvas")->textInterface());
     // A pop-up's name here is its value; its label is its relation.
     for (const char* control : {"PopupMenu1", "DegreesField"}) {
         const auto labels = accessible(*window, control)->relations(QAccessible::Label);
@@ -210,7 +215,6 @@ TEST_F(AccessibilityTest, DecorationIsLeftOutAndTheChosenToolButtonIsChecked) {
     EXPECT_FALSE(button->state().checked);
     pencil->setChecked(true);
     EXPECT_TRUE(button->state().checked);
-    EXPECT_TRUE(button->state().pressed);
     pencil->setChecked(false);
     EXPECT_FALSE(button->state().checked);
     EXPECT_FALSE(accessible(*window, "ArrowsCanvas")->state().checkable);
@@ -233,7 +237,7 @@ struct FocusWindow {
              .tabIndex = 0,
              .acceptFocus = true,
              .accessibleName = "Pencil",
-             .accessibleRole = AccessibleRole::ToggleButton},
+             .accessibleRole = AccessibleRole::RadioButton},
             {.kind = ControlKind::Canvas,
              .name = "PartsCanvas",
              .left = 0,
