@@ -2,7 +2,8 @@
 // and tRNS) flattened over white, Adam7 interlacing. Samples are kept as stored (no gamma conversion);
 // 16-bit samples are scaled to 8 bits by rounding (v / 257). A file that is cut off, or whose
 // compressed pixels or chunks break part way, shows the rows read before, the rest white; one broken
-// before its first row is refused. Ancillary chunks with a wrong checksum are skipped.
+// before its first row is refused. Ancillary chunks with a wrong checksum are skipped. Compressed data
+// is read with the largest window, whatever window its zlib header declares.
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
 #include "codecs/flatten.h"
@@ -71,6 +72,9 @@ public:
             png_set_read_status_fn(png_, onRow);
             // A damaged ancillary chunk only loses what it says; a critical one is a broken file.
             png_set_crc_action(png_, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+            // Some writers declare a smaller window than the distances their data reaches back; the
+            // largest window reads those whole and every other stream as before.
+            png_set_option(png_, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
         }
     }
     ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }

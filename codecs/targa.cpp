@@ -1,6 +1,6 @@
 // Truevision Targa reader: colour-mapped, true-colour and grey pictures, raw or run-length encoded,
-// in any of the four origins. The alpha of 32-bit pixels and of 16-bit grey is flattened over white;
-// the one attribute bit of 16-bit colour is dropped.
+// in any of the four origins. The alpha of 32-bit colours (pixels or colour map entries) and of 16-bit
+// grey is flattened over white; the one attribute bit of 16-bit colour is dropped.
 #include "codecs/bytereader.h"
 #include "codecs/decoders.h"
 #include "codecs/decodesupport.h"
@@ -31,7 +31,6 @@ struct Header {
     bool runLength() const { return imageType & 8; }
     bool rightToLeft() const { return descriptor & 0x10; }
     bool topToBottom() const { return descriptor & 0x20; }
-    int alphaBits() const { return descriptor & 15; }
     int pixelBytes() const { return (pixelBits + 7) / 8; }
     // Bytes of one stored row: 1-bit grey packs eight pixels to a byte, rows padded to whole bytes.
     qint64 rowBytes() const {
@@ -48,15 +47,18 @@ QRgb rgb555(uint v) {
     return 0xff000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
 }
 
-// One stored colour (a map entry or a true-colour pixel) of 1 to 4 bytes, little-endian, alpha dropped.
-QRgb storedColor(const uchar* p, int bytes) {
+// One stored colour (a map entry or a true-colour pixel) of 1 to 4 bytes, little-endian: opaque, or
+// with the alpha of a 4-byte colour in the top byte when keepAlpha.
+QRgb storedColor(const uchar* p, int bytes, bool keepAlpha) {
     switch (bytes) {
     case 1:
         return 0xff000000u | (uint(p[0]) * 0x010101u);
     case 2:
         return rgb555(uint(p[0]) | (uint(p[1]) << 8));
-    default:
-        return 0xff000000u | (uint(p[2]) << 16) | (uint(p[1]) << 8) | p[0];
+    default: {
+        const uint alpha = keepAlpha && bytes == 4 ? p[3] : 0xffu;
+        return (alpha << 24) | (uint(p[2]) << 16) | (uint(p[1]) << 8) | p[0];
+    }
     }
 }
 
@@ -80,17 +82,22 @@ int attributesType(QByteArrayView data) {
     return r.u8();
 }
 
-// What the fourth byte of 32-bit pixels, or the second of 16-bit grey, holds.
+// What the fourth byte of 32-bit colours, or the second of 16-bit grey, holds.
 enum class Alpha { Ignored, Straight, Premultiplied };
 
 Alpha alphaOf(const Header& h, QByteArrayView data) {
     // The second byte of 16-bit grey can only be alpha, whatever the descriptor's alpha bits say.
     const bool greyAndAlpha = h.kind() == Grey && h.pixelBits == 16;
-    const bool colourAndAlpha = h.kind() == TrueColor && h.pixelBits == 32 && h.alphaBits() != 0;
+    // Nor is the fourth byte of a 32-bit colour anything else. Writers leave the descriptor's alpha
+    // bits at 0, and the extension area's "no alpha", over real alpha channels (icons, font sheets,
+    // game textures); only "undefined data" says the byte is to be ignored.
+    const bool colourAndAlpha =
+        (h.kind() == TrueColor && h.pixelBits == 32) || (h.kind() == ColorMapped && h.mapEntryBits == 32);
     if (!greyAndAlpha && !colourAndAlpha)
         return Alpha::Ignored;
     switch (attributesType(data)) {
-    case NoAlpha:
+    case NoAlpha: // trusted for 16-bit grey only
+        return colourAndAlpha ? Alpha::Straight : Alpha::Ignored;
     case Undefined:
     case UndefinedRetained:
         return Alpha::Ignored;
@@ -145,7 +152,7 @@ public:
         const auto* p = reinterpret_cast<const uchar*>(map.data());
         const int last = std::min<int>(h.mapFirst + h.mapLength, int(lut_.size()));
         for (int i = h.mapFirst; i < last; ++i)
-            lut_[size_t(i)] = storedColor(p + (i - h.mapFirst) * entryBytes, entryBytes);
+            lut_[size_t(i)] = storedColor(p + (i - h.mapFirst) * entryBytes, entryBytes, keepAlpha);
     }
 
     void convert(const uchar* src, int width, QRgb* dst) const {

@@ -353,6 +353,81 @@ TEST(Png, ReadsPastDamageOthersReadPast) {
     EXPECT_TRUE(sameImage(readPng(broken, &error), storedPicture(3))) << error.toStdString();
 }
 
+// A row of `width` pseudo-random RGB pixels after its filter byte (none): nothing in it for deflate to
+// repeat but whole rows.
+QByteArray noiseRow(int width, quint32 seed) {
+    QByteArray row(1 + 3 * width, '\0');
+    for (int i = 1; i < row.size(); ++i) {
+        quint32 h = quint32(i) * 0x9e3779b9u ^ seed * 0x85ebca6bu;
+        h = (h ^ (h >> 16)) * 0x7feb352du;
+        h = (h ^ (h >> 15)) * 0x846ca68bu;
+        row[i] = char(h ^ (h >> 16));
+    }
+    return row;
+}
+
+// The picture that unfiltered RGB rows give, rows the data lacks white.
+QImage rgbPicture(const QByteArray& rows, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int rowBytes = 1 + 3 * width;
+    for (int y = 0; y < std::min<int>(height, int(rows.size()) / rowBytes); ++y) {
+        const auto* p = reinterpret_cast<const uchar*>(rows.constData()) + y * rowBytes + 1;
+        for (int x = 0; x < width; ++x, p += 3)
+            image.setPixel(x, y, qRgb(p[0], p[1], p[2]));
+    }
+    return image;
+}
+
+QByteArray rgbPng(int width, int height, const QByteArray& zlibStream) {
+    return pngWithSize(quint32(width), quint32(height)) + chunk("IDAT", zlibStream) + endChunk();
+}
+
+// Some writers declare in the zlib header a smaller window than the distances their data reaches back;
+// the data decodes whole with the largest window. A distance reaching back before the start of the
+// data is still a break: the rows before it show, the rest white.
+TEST(Png, ReadsDistancesPastTheWindowItsHeaderDeclares) {
+    constexpr int width = 200; // rows of 601 bytes, each the same as the one before
+    constexpr int height = 6;
+    const QByteArray rows = noiseRow(width, 1).repeated(height);
+    QByteArray stream(qsizetype(compressBound(uLong(rows.size()))), '\0');
+    uLongf length = uLongf(stream.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &length,
+                        reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()), 9),
+              Z_OK);
+    stream.truncate(qsizetype(length));
+    // A window of 256 bytes, with the header's check bits made right again.
+    stream[0] = char(0x08);
+    const int flags = uchar(stream[1]) & 0xe0;
+    stream[1] = char(flags + (31 - (0x08 * 256 + flags) % 31) % 31);
+    QString error;
+    EXPECT_TRUE(sameImage(readPng(rgbPng(width, height, stream), &error), rgbPicture(rows, width, height)))
+        << error.toStdString();
+
+    // Three rows, then three copies of a row that only a preset dictionary (which PNG has not) holds.
+    const QByteArray dictionary = noiseRow(width, 9);
+    const QByteArray broken =
+        noiseRow(width, 2) + noiseRow(width, 3) + noiseRow(width, 4) + dictionary.repeated(3);
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.constData()), uInt(dictionary.size()));
+    QByteArray raw(qsizetype(deflateBound(&z, uLong(broken.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(broken.constData()));
+    z.avail_in = uInt(broken.size());
+    z.next_out = reinterpret_cast<Bytef*>(raw.data());
+    z.avail_out = uInt(raw.size());
+    const int result = deflate(&z, Z_FINISH);
+    raw.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    ASSERT_EQ(result, Z_STREAM_END);
+    const quint32 check =
+        quint32(adler32(1, reinterpret_cast<const Bytef*>(broken.constData()), uInt(broken.size())));
+    const QByteArray brokenStream = Bytes().u8(0x78).u8(0xda).raw(raw).be32(check).data();
+    EXPECT_TRUE(sameImage(readPng(rgbPng(width, height, brokenStream), &error),
+                          rgbPicture(broken.first(3 * (1 + 3 * width)), width, height)))
+        << error.toStdString();
+}
+
 // Files whose pixels are all there but whose chunks after them are damaged or missing read whole,
 // as Pillow reads them: a file without its end chunk, or whose end chunk is cut short or has a
 // damaged length, or whose metadata after the pixels has a wrong checksum and a length that runs into

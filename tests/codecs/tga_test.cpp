@@ -299,6 +299,17 @@ QByteArray extension(int pixelBytes, int attributesType) {
 
 // The four colours, with the alphas 255, 0, 128 and 64.
 const QByteArray kFourAlphas("\x00\x00\xff\xff\x00\xff\x00\x00\xff\x00\x00\x80\xff\xff\xff\x40", 16);
+// A map of red, blue and green over the alphas 255, 128 and 0, and the indices 0, 1 / 2, 0.
+QByteArray mapWithAlphasFile(const QByteArray& tail) {
+    return tgaFile({.mapType = 1,
+                    .imageType = 1,
+                    .mapLength = 3,
+                    .mapBits = 32,
+                    .bits = 8,
+                    .map = QByteArray("\x00\x00\xff\xff\xff\x00\x00\x80\x00\xff\x00\x00", 12),
+                    .pixels = QByteArray("\x00\x01\x02\x00", 4),
+                    .tail = tail});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, TargaBuilt,
@@ -379,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                            .mapLength = 2,
                            .mapBits = 32,
                            .bits = 16,
-                           .map = QByteArray("\x00\xff\x00\x00\xff\xff\xff\x80", 8),
+                           .map = QByteArray("\x00\xff\x00\xff\xff\xff\xff\x80", 8),
                            .pixels = QByteArray("\x81\x2c\x01\x01\x2d\x01\xff\xff", 8)}),
                   pixels(2, {0xff00ff00, 0xff00ff00, 0xffffffff, 0xff000000})},
         // A colour map in a true-colour file is skipped.
@@ -390,32 +401,82 @@ INSTANTIATE_TEST_SUITE_P(
                            .mapBits = 15,
                            .map = QByteArray(6, '\x7f')}),
                   kFourColors},
-        // Red, green, blue and white over the alphas 255, 0, 128 and 64, flattened over white.
-        BuiltCase{"ThirtyTwoBitsWithAlpha", tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas}),
-                  pixels(2, {0xffff0000, 0xffffffff, 0xff7f7fff, 0xffffffff})},
-        // Writers that leave the alpha byte unused store it zero everywhere.
-        BuiltCase{"ThirtyTwoBitsAllAlphaZero",
-                  tgaFile({.bits = 32,
-                           .descriptor = 0x28,
-                           .pixels = QByteArray(
-                               "\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 16)}),
-                  kFourColors},
-        BuiltCase{"ThirtyTwoBitsWithoutAlphaBits", tgaFile({.bits = 32, .pixels = kFourAlphas}), kFourColors},
-        BuiltCase{"ExtensionSaysNoAlpha",
-                  tgaFile({.bits = 32, .descriptor = 0x28, .pixels = kFourAlphas, .tail = extension(16, 0)}),
-                  kFourColors},
-        // Premultiplied: the blue pixel at half strength is stored as half blue.
-        BuiltCase{"ExtensionSaysPremultiplied",
-                  tgaFile({.bits = 32,
-                           .descriptor = 0x28,
-                           .pixels = QByteArray(
-                               "\x00\x00\xff\xff\x00\x00\x00\x00\x80\x00\x00\x80\x40\x40\x40\x40", 16),
-                           .tail = extension(16, 4)}),
-                  pixels(2, {0xffff0000, 0xffffffff, 0xff7f7fff, 0xffffffff})},
+        // No alpha bits in the descriptor: the map's alphas are flattened over white, unless the
+        // extension area says they are undefined.
+        BuiltCase{"ThirtyTwoBitMapWithAlpha", mapWithAlphasFile({}),
+                  pixels(2, {0xffff0000, 0xff7f7fff, 0xffffffff, 0xffff0000})},
+        BuiltCase{"ThirtyTwoBitMapAlphaUndefined", mapWithAlphasFile(extension(12 + 4, 1)),
+                  pixels(2, {0xffff0000, 0xff0000ff, 0xff00ff00, 0xffff0000})},
         BuiltCase{"WithFooterAndExtension",
                   tgaFile({.tail = Bytes().le16(495).fill(493, 0).raw(footer(18 + 12)).data()}),
                   kFourColors}),
     caseName<BuiltCase>);
+
+// 32-bit pixels, three by two, stored first row first: red, green, green / blue, grey, white, over
+// the alphas 255, 0, 0 / 128, 64, 255; straight, premultiplied, and with every alpha left at 0. The
+// grey over white tells straight from premultiplied.
+const QByteArray kStraightAlphas("\x00\x00\xff\xff\x00\xff\x00\x00\x00\xff\x00\x00"
+                                 "\xff\x00\x00\x80\x80\x80\x80\x40\xff\xff\xff\xff",
+                                 24);
+const QByteArray kPremultipliedAlphas("\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00\x00\x00"
+                                      "\x80\x00\x00\x80\x20\x20\x20\x40\xff\xff\xff\xff",
+                                      24);
+const QByteArray kZeroAlphas("\x00\x00\xff\x00\x00\xff\x00\x00\x00\xff\x00\x00"
+                             "\xff\x00\x00\x00\x80\x80\x80\x00\xff\xff\xff\x00",
+                             24);
+const QImage kOpaque = pixels(3, {0xffff0000, 0xff00ff00, 0xff00ff00, 0xff0000ff, 0xff808080, 0xffffffff});
+const QImage kOverWhite = pixels(3, {0xffff0000, 0xffffffff, 0xffffffff, 0xff7f7fff, 0xffdfdfdf, 0xffffffff});
+
+struct AlphaCase {
+    const char* name;
+    int attributesType; // of the extension area; -1 for a file without one
+    QByteArray pixels;
+    QImage expected;
+};
+void PrintTo(const AlphaCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TargaAlpha : public ::testing::TestWithParam<AlphaCase> {};
+
+// The descriptor's alpha bits, the origin and the coding change nothing.
+TEST_P(TargaAlpha, TakesTheFourthByteUnlessTheFileCallsItUndefined) {
+    const AlphaCase& c = GetParam();
+    for (const int alphaBits : {0, 8}) {
+        for (const int origin : {0x00, 0x10, 0x20, 0x30}) {
+            for (const bool rle : {false, true}) {
+                const QByteArray data = rle ? runLength(c.pixels, 4, 3) : c.pixels;
+                const QByteArray file =
+                    tgaFile({.imageType = rle ? 10 : 2,
+                             .width = 3,
+                             .bits = 32,
+                             .descriptor = origin | alphaBits,
+                             .pixels = data,
+                             .tail = c.attributesType < 0 ? QByteArray()
+                                                          : extension(int(data.size()), c.attributesType)});
+                SCOPED_TRACE(::testing::Message() << "alpha bits " << alphaBits << ", descriptor origin 0x"
+                                                  << std::hex << origin << (rle ? ", RLE" : ", raw"));
+                QString error;
+                const QImage image = readTarga(file, &error);
+                EXPECT_TRUE(sameImage(image, c.expected.mirrored(origin & 0x10, !(origin & 0x20))))
+                    << error.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TargaAlpha,
+                         ::testing::Values(AlphaCase{"NoExtensionArea", -1, kStraightAlphas, kOverWhite},
+                                           AlphaCase{"NoAlpha", 0, kStraightAlphas, kOverWhite},
+                                           AlphaCase{"UndefinedData", 1, kStraightAlphas, kOpaque},
+                                           AlphaCase{"UndefinedDataRetained", 2, kStraightAlphas, kOpaque},
+                                           AlphaCase{"Straight", 3, kStraightAlphas, kOverWhite},
+                                           AlphaCase{"Premultiplied", 4, kPremultipliedAlphas, kOverWhite},
+                                           // Old writers leave an unused alpha byte 0 everywhere.
+                                           AlphaCase{"AllZeroNoExtensionArea", -1, kZeroAlphas, kOpaque},
+                                           AlphaCase{"AllZeroNoAlpha", 0, kZeroAlphas, kOpaque},
+                                           AlphaCase{"AllZeroStraight", 3, kZeroAlphas, kOpaque}),
+                         caseName<AlphaCase>);
 
 // Broken and hostile files: each must fail with the reason named.
 class TargaHostile : public ::testing::TestWithParam<HostileCase> {};
