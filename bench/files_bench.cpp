@@ -2,9 +2,10 @@
 // make the document picture; write through a temporary file), and our PICT codec against a plain
 // copy of the pixels plus PackBits.
 //   files_bench [--pictures DIR] [benchmark options]
-//       times opening DIR/picture.EXT for every EXT present (png jpg tif pct gif bmp psd tga qtif)
-//       and saving into DIR in the four save formats; without DIR, into a temporary folder, with
-//       the files to open written by our own writers
+//       times opening DIR/picture.EXT for every EXT present (png jpg tif pct gif bmp psd tga qtif),
+//       the JPEG also with an EXIF orientation that turns it a quarter, and saving into DIR in the
+//       four save formats; without DIR, into a temporary folder, with the files to open written by
+//       our own writers
 //   files_bench --write-source FILE.ppm     writes the test picture for ImageMagick to start from
 //   files_bench --make-qtif IN.jpg OUT.qtif wraps a JPEG file in a QuickTime image file
 #include "bench/openfile.h"
@@ -15,6 +16,7 @@
 #include "platform/folderitem.h"
 #include "platform/imagebuffer.h"
 #include "platform/picture.h"
+#include "tests/support/turnedjpeg.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -225,6 +227,14 @@ void registerBenchmarks() {
         if (QFile::exists(input))
             benchmark::RegisterBenchmark((std::string("open/") + format.extension).c_str(), openFile, input)
                 ->Unit(benchmark::kMillisecond);
+        if (qstrcmp(format.extension, "jpg") != 0)
+            continue;
+        // The same JPEG as a camera held sideways writes it: the picture is turned as it opens.
+        QFile jpeg(input);
+        const QString turned = folder.filePath(QStringLiteral("turned.jpg"));
+        if (jpeg.open(QIODevice::ReadOnly) &&
+            writeFile(turned, turnedjpeg::withOrientation(jpeg.readAll(), 6)))
+            benchmark::RegisterBenchmark("open/jpg turned", openFile, turned)->Unit(benchmark::kMillisecond);
     }
     for (const Format& format : kFormats)
         if (format.save)

@@ -8,8 +8,7 @@
 #include "codecs/flatten.h"
 #include "codecs/tiffoldjpeg.h"
 #include "codecs/tiffsamples.h"
-
-#include <QTransform>
+#include "platform/orientation.h"
 
 #include <tiffio.h>
 
@@ -148,28 +147,6 @@ bool readThroughRgba(TIFF* tiff, QImage& image) {
     return any;
 }
 
-// The picture as stored turned to show as the Orientation tag says: mirrored, turned, or both.
-QImage oriented(QImage image, uint16_t orientation) {
-    switch (orientation) {
-    case ORIENTATION_TOPRIGHT:
-        return image.mirrored(true, false);
-    case ORIENTATION_BOTRIGHT:
-        return image.mirrored(true, true);
-    case ORIENTATION_BOTLEFT:
-        return image.mirrored(false, true);
-    case ORIENTATION_LEFTTOP: // rows run down the left: the picture turned and mirrored
-        return image.transformed(QTransform().rotate(90)).mirrored(true, false);
-    case ORIENTATION_RIGHTTOP:
-        return image.transformed(QTransform().rotate(90));
-    case ORIENTATION_RIGHTBOT:
-        return image.transformed(QTransform().rotate(270)).mirrored(true, false);
-    case ORIENTATION_LEFTBOT:
-        return image.transformed(QTransform().rotate(270));
-    default:
-        return image;
-    }
-}
-
 } // namespace
 
 bool hasTiffSignature(QByteArrayView data) {
@@ -207,7 +184,7 @@ QImage readTiff(QByteArrayView data, QString* error) {
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
     if (QImage stream = readOldJpegStream(tiff.get(), data, width, height); !stream.isNull())
-        return oriented(std::move(stream), orientation);
+        return platform::orientedImage(std::move(stream), orientation);
     const std::optional<SampleLayout> layout = sampleLayout(tiff.get());
     char reason[1024] = {};
     if (!layout && !TIFFRGBAImageOK(tiff.get(), reason))
@@ -223,7 +200,7 @@ QImage readTiff(QByteArrayView data, QString* error) {
                              : readThroughRgba(tiff.get(), image);
     if (!read)
         return failure(error, source, "unreadable pixels");
-    return oriented(std::move(image), orientation);
+    return platform::orientedImage(std::move(image), orientation);
 }
 
 } // namespace codecs

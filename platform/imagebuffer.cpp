@@ -94,15 +94,25 @@ QImage convertedImageBuffer(const QImage& image, QImage::Format format) {
         for (int y = 0; y < rows; ++y)
             std::memcpy(result.scanLine(top + y), converted.constScanLine(y), rowBytes);
     }
-    // What convertToFormat keeps besides the pixels (a saved file writes the resolution and texts).
-    result.setDotsPerMeterX(image.dotsPerMeterX());
-    result.setDotsPerMeterY(image.dotsPerMeterY());
-    result.setOffset(image.offset());
-    result.setDevicePixelRatio(image.devicePixelRatio());
-    result.setColorSpace(image.colorSpace());
-    for (const QString& key : image.textKeys())
-        result.setText(key, image.text(key));
+    copyImageMetadata(result, image);
     return result;
+}
+
+void copyImageMetadata(QImage& to, const QImage& from) {
+    to.setDotsPerMeterX(from.dotsPerMeterX());
+    to.setDotsPerMeterY(from.dotsPerMeterY());
+    to.setOffset(from.offset());
+    to.setDevicePixelRatio(from.devicePixelRatio());
+    to.setColorSpace(from.colorSpace());
+    for (const QString& key : from.textKeys())
+        to.setText(key, from.text(key));
+}
+
+QImage inThirtyTwoBits(QImage image) {
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        return image;
+    return convertedImageBuffer(image,
+                                image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 } // namespace platform

@@ -27,4 +27,13 @@ QImage copyImageBuffer(const QImage& image);
 // from newImageBuffer. A null image when the memory cannot be had.
 QImage convertedImageBuffer(const QImage& image, QImage::Format format);
 
+// Copies from one image to another what convertToFormat keeps besides the pixels: resolution,
+// offset, device pixel ratio, colour space and texts (a saved file writes the resolution and texts).
+void copyImageMetadata(QImage& to, const QImage& from);
+
+// The image in 32 bits a pixel, Format_RGB32 or Format_ARGB32 as it has alpha or not, for code that
+// writes whole pixels: as it is when it has one of those formats, else converted (in a buffer from
+// newImageBuffer; a null image when the memory cannot be had).
+QImage inThirtyTwoBits(QImage image);
+
 } // namespace platform

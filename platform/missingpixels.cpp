@@ -31,14 +31,6 @@ int storedRow(RowOrder order, int index, int height) {
     return height; // past the area
 }
 
-// The image in a format of 32 bits a pixel that whitening can write into.
-QImage inThirtyTwoBits(QImage image) {
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
-        return image;
-    return convertedImageBuffer(image,
-                                image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-}
-
 void whiten(QImage& image, int y, int left, int right) {
     if (left <= right)
         std::memset(image.scanLine(y) + size_t(left) * 4, 0xff, size_t(right - left + 1) * 4);

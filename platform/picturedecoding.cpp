@@ -1,5 +1,6 @@
 #include "platform/picturedecoding.h"
 
+#include "platform/orientation.h"
 #include "platform/qtimagereading.h"
 
 #include <QBuffer>
@@ -38,6 +39,19 @@ bool isQtFormat(const QByteArray& format) {
         if (format == name)
             return true;
     return false;
+}
+
+// How a JPEG file says its picture is to be turned for showing (the Orientation value of its EXIF
+// data, as Qt's reader reports it): cameras store the pixels as the sensor read them. 1, as
+// stored, for every other format and for a JPEG without a meaningful value.
+int orientationOf(QImageReader& reader) {
+    if (reader.format() != "jpeg" && reader.format() != "jpg")
+        return 1;
+    // Qt's transformations in the order of their values: none, mirror, flip, half turn, quarter
+    // turn clockwise, mirrored and turned, flipped and turned, three quarters.
+    static constexpr int orientations[] = {1, 2, 4, 3, 6, 7, 5, 8};
+    const int transformation = int(reader.transformation());
+    return transformation >= 0 && transformation < 8 ? orientations[transformation] : 1;
 }
 
 void setError(QString* error, const QString& text) {
@@ -91,6 +105,7 @@ PicturePtr decodePicture(QByteArrayView data, QString* error) {
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         reader.setDecideFormatFromContent(true);
+        // A JPEG is turned below, after the rows a cut-off file lacks, found as stored, are white.
         reader.setAutoTransform(false);
         if (reader.canRead() && isQtFormat(reader.format())) {
             const QSize size = reader.size();
@@ -98,12 +113,19 @@ PicturePtr decodePicture(QByteArrayView data, QString* error) {
                 setError(error, QStringLiteral("the picture is too large"));
                 return nullptr;
             }
+            // Asked before reading: the reader may not tell once past the picture.
+            const int orientation = orientationOf(reader);
             QImage image;
             if (!readImageLeavingGapsWhite(reader, data, &image))
                 image = QImage();
             if (!image.isNull()) {
                 if (!pictureSizeAllowed(image.width(), image.height())) {
                     setError(error, QStringLiteral("the picture is too large"));
+                    return nullptr;
+                }
+                image = orientedImage(std::move(image), orientation);
+                if (image.isNull()) {
+                    setError(error, QStringLiteral("not enough memory for the picture"));
                     return nullptr;
                 }
                 return Picture::fromImage(std::move(image));

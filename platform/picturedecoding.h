@@ -26,9 +26,10 @@ using PictureSignature = std::function<bool(QByteArrayView data)>;
 // fault it found into a wrong picture). Called at start-up.
 void registerPreferredPictureDecoder(PictureSignature signature, PictureDecoder decoder);
 
-// Decodes picture data: the preferred decoder whose signature the data has, else Qt's readers for PNG, JPEG,
-// GIF (first frame) and TIFF, with the size checked against the cap before any pixels are decoded, then
-// the registered decoders. nullptr when nothing reads it; *error then says why when a reader knew.
+// Decodes picture data: the preferred decoder whose signature the data has, else Qt's readers for PNG, JPEG
+// (turned as its EXIF orientation says), GIF (first frame) and TIFF, with the size checked against the cap
+// before any pixels are decoded, then the registered decoders. nullptr when nothing reads it; *error then
+// says why when a reader knew.
 PicturePtr decodePicture(QByteArrayView data, QString* error = nullptr);
 
 // Files larger than this are not read as pictures.

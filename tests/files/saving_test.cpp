@@ -6,6 +6,7 @@
 #include "platform/picturedecoding.h"
 
 #include "support/filesizelimit.h"
+#include "support/turnedjpeg.h"
 
 #include <QImageReader>
 
@@ -134,6 +135,41 @@ TEST_F(SavingTest, DialogWritesThePreferredFormatWhateverTheName) {
     ASSERT_TRUE(window->performFileSaveOperation(false));
     EXPECT_EQ(formatOf(path("a.jpg")), "jpg");
     EXPECT_EQ(seams.saveRequests.size(), 1u);
+}
+
+// A camera's JPEG that says it is turned opens as the camera meant it, and that is what it is saved
+// as: a Save into its own file and a PNG through the dialog show it the same way to a reader that
+// turns pictures as their files say and to one that does not.
+TEST_F(SavingTest, SavingATurnedJpegWritesThePictureAsMeant) {
+    const QByteArray stored = turnedjpeg::jpegOf(turnedjpeg::quadrantPicture());
+    for (const int orientation : {3, 6, 7}) {
+        SCOPED_TRACE(orientation);
+        restart();
+        PreferencesModule::pDefaultImageFileFormat = "png";
+        const QString jpeg = path("camera.jpg"), png = path("camera.png");
+        ASSERT_TRUE(writeBytes(jpeg, turnedjpeg::withOrientation(stored, quint16(orientation))));
+        openThroughDialog(jpeg);
+        ASSERT_EQ(documents().size(), 1u);
+        PaintingWindow* window = documents().front();
+        const turnedjpeg::Quadrants meant = turnedjpeg::quadrantsShown(orientation);
+        EXPECT_TRUE(turnedjpeg::showsQuadrants(pixelsOf(*window->p), meant));
+        window->changesHaveBeenMadeSinceFileWasLastSaved = true;
+        ASSERT_TRUE(window->performFileSaveOperation(false));
+        seams.saveAnswers << png;
+        ASSERT_TRUE(window->performFileSaveOperation(true));
+        ASSERT_EQ(formatOf(jpeg), "jpg");
+        ASSERT_EQ(formatOf(png), "png");
+        for (const QString& file : {jpeg, png})
+            for (const bool turning : {false, true}) {
+                SCOPED_TRACE(
+                    (QFileInfo(file).fileName() + (turning ? ", turned" : ", as stored")).toStdString());
+                QImageReader reader(file);
+                reader.setAutoTransform(turning);
+                const QImage image = reader.read();
+                EXPECT_EQ(image.size(), turnedjpeg::sizeShown(orientation));
+                EXPECT_TRUE(turnedjpeg::showsQuadrants(image, meant));
+            }
+    }
 }
 
 // What is saved is what the user sees: a float not yet stamped into the picture is in the file,

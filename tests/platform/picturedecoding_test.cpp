@@ -2,6 +2,7 @@
 #include "platform/jpegrows.h"
 #include "platform/missingpixels.h"
 #include "platform/picturedecoding.h"
+#include "support/turnedjpeg.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -384,4 +385,78 @@ TEST(PictureDecoding, GifScreenOutsideTheFirstPictureIsWhite) {
 
     EXPECT_EQ(platform::decodePicture(gifWithFrame(8224, 8224, false)), nullptr);
     EXPECT_EQ(platform::decodePicture(QByteArray("GIF89a                      ")), nullptr);
+}
+
+// A JPEG shows as its EXIF Orientation says, each of the eight values in either byte order; a value
+// that means nothing, or none at all, shows the picture as stored.
+TEST(PictureDecoding, JpegShowsAsItsOrientationSays) {
+    const QByteArray stored = turnedjpeg::jpegOf(turnedjpeg::quadrantPicture());
+    ASSERT_FALSE(stored.isEmpty());
+    std::vector<std::pair<QByteArray, int>> files{{stored, 1}}; // the data, the orientation it shows
+    for (const bool bigEndian : {false, true})
+        for (const int orientation : {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 0xffff})
+            files.emplace_back(turnedjpeg::withOrientation(stored, quint16(orientation), bigEndian),
+                               orientation);
+    for (const auto& [data, orientation] : files) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", " << data.size() << " bytes");
+        const platform::PicturePtr picture = platform::decodePicture(data);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), turnedjpeg::sizeShown(orientation));
+        EXPECT_TRUE(turnedjpeg::showsQuadrants(picture->image(), turnedjpeg::quadrantsShown(orientation)));
+    }
+}
+
+namespace {
+
+// Where the pixel (x, y) of a picture shown with the given orientation is stored, in a picture
+// stored width x height.
+QPoint storedPoint(int orientation, int x, int y, int width, int height) {
+    switch (orientation) {
+    case 2:
+        return {width - 1 - x, y};
+    case 3:
+        return {width - 1 - x, height - 1 - y};
+    case 4:
+        return {x, height - 1 - y};
+    case 5:
+        return {y, x};
+    case 6:
+        return {y, height - 1 - x};
+    case 7:
+        return {width - 1 - y, height - 1 - x};
+    case 8:
+        return {width - 1 - y, x};
+    default:
+        return {x, y};
+    }
+}
+
+} // namespace
+
+// The white band of a cut-off JPEG is found in the rows as stored: a turned file shows it turned
+// with the rest of the picture, on the side its last stored rows turn to.
+TEST(PictureDecoding, CutOffTurnedJpegShowsItsMissingRowsWhereTheyTurnTo) {
+    const QByteArray full = fileOf(Kind::Jpeg, qRgb(20, 40, 90), qRgb(90, 30, 20));
+    const QByteArray cut = full.left(full.size() / 2);
+    const platform::PicturePtr asStored = platform::decodePicture(cut);
+    ASSERT_NE(asStored, nullptr);
+    const QImage& stored = asStored->image();
+    ASSERT_TRUE(isWhite(stored.pixel(kWidth / 2, kHeight - 1)));
+    ASSERT_FALSE(isWhite(stored.pixel(kWidth / 2, 0)));
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const platform::PicturePtr turned =
+            platform::decodePicture(turnedjpeg::withOrientation(cut, quint16(orientation)));
+        ASSERT_NE(turned, nullptr);
+        const QImage& image = turned->image();
+        ASSERT_EQ(image.size(), orientation >= 5 ? QSize(kHeight, kWidth) : QSize(kWidth, kHeight));
+        int wrong = 0;
+        QPoint firstWrong;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != stored.pixel(storedPoint(orientation, x, y, kWidth, kHeight)) &&
+                    wrong++ == 0)
+                    firstWrong = QPoint(x, y);
+        EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x() << "," << firstWrong.y();
+    }
 }
