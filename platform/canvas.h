@@ -47,7 +47,8 @@ struct PartIndex {
 // Keys: a canvas whose row accepts the focus takes it by Tab (a drawing area also by a click) and
 // shows a focus mark. One drawn as a button answers Space and Return (Alt+Return: the alternate
 // activation) as a click in its middle does, or as its activate handler says; keys it does not use
-// go on to the window's KeyDown.
+// go on to the window's KeyDown. Space acts when it is let go, unless a mouse button was pressed
+// while it was held (Space held over a picture is the hand).
 class Canvas : public Control {
     Q_OBJECT
 public:
