@@ -263,7 +263,11 @@ BENCHMARK(windowFadeStep)->Name("window/fade")->Unit(benchmark::kMillisecond)->U
 
 // A whole command: the picture turned or flipped, installed, shown and recorded. The old picture's
 // pixels are freed inside it too (recording the new state lets go of the last hold on them), as
-// the user waits for that; only the reset to the starting picture goes untimed.
+// the user waits for that; only the reset to the starting picture goes untimed. The reset takes
+// several times as long as a turn or a flip, so each repetition runs a fixed count of commands
+// instead of filling the timed minimum.
+constexpr int kWindowCommandsTimed = 10;
+
 template <typename Command> void windowCommand(benchmark::State& state, Command&& command) {
     PaintingWindow& w = window();
     for (auto _ : state) {
@@ -285,17 +289,29 @@ void windowRotate30(benchmark::State& state) {
         w._ImageRotateArbitrary_Action();
     });
 }
-BENCHMARK(windowRotate30)->Name("window/rotate30")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(windowRotate30)
+    ->Name("window/rotate30")
+    ->Iterations(kWindowCommandsTimed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void windowRotate90(benchmark::State& state) {
     windowCommand(state, [](PaintingWindow& w) { w._ImageRotate90CW_Action(); });
 }
-BENCHMARK(windowRotate90)->Name("window/rotate90")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(windowRotate90)
+    ->Name("window/rotate90")
+    ->Iterations(kWindowCommandsTimed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void windowFlip(benchmark::State& state) {
     windowCommand(state, [](PaintingWindow& w) { w._ImageFlipCanvasHorizontal_Action(); });
 }
-BENCHMARK(windowFlip)->Name("window/fliphor")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(windowFlip)
+    ->Name("window/fliphor")
+    ->Iterations(kWindowCommandsTimed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

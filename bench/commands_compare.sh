@@ -41,8 +41,9 @@ make_work "${SHM:-/dev/shm}/commands_compare.XXXXXX"
     2>/dev/null >"$work/ours.csv"
 "$bench" --benchmark_filter="$commands_turns_filter" --benchmark_repetitions="$runs" --benchmark_format=csv \
     2>/dev/null >"$work/turns.csv"
+# A case with a fixed iteration count has it in its name too.
 ours_ms() {
-    awk -F, -v name="\"$1/real_time\"" '$1 == name && $5 == "ms" {
+    awk -F, -v name="$1" '$1 ~ "^\"" name "(/iterations:[0-9]+)?/real_time\"$" && $5 == "ms" {
         if (best == "" || $3 < best) best = $3 } END { printf "%.2f", best }' "$work/ours.csv"
 }
 

@@ -85,7 +85,9 @@ void BM_AppendHistoryState(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendHistoryState);
 
-// The argument is the history limit: each state keeps its own 64 MB picture.
+// The argument is the history limit: each state keeps its own 64 MB picture. The append (untimed)
+// takes some 9 ms against the drawing's 10 us, so filling the usual timed minimum took about
+// 50,000 appends and eight minutes a case; 200 drawings give a steady figure.
 void BM_FirstDrawingAfterAppend(benchmark::State& state) {
     PaintingWindow& w = window(1);
     PreferencesModule::pMaximumHistoryStates = int(state.range(0));
@@ -97,7 +99,7 @@ void BM_FirstDrawingAfterAppend(benchmark::State& state) {
     }
     PreferencesModule::pMaximumHistoryStates = 50;
 }
-BENCHMARK(BM_FirstDrawingAfterAppend)->Arg(2)->Arg(50);
+BENCHMARK(BM_FirstDrawingAfterAppend)->Arg(2)->Arg(50)->Iterations(200);
 
 void BM_ClonePicture(benchmark::State& state) {
     const platform::PicturePtr p = window(1).p;
