@@ -11,7 +11,9 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev imagemagick zlib1g-dev libpng-dev libtiff-dev
-          libjpeg-dev graphicsmagick qt6-base-private-dev)
+          libjpeg-dev graphicsmagick)
+# The tests switch accessibility on through Qt's private GUI headers.
+TEST_PACKAGES=(qt6-base-private-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libvips-tools)
 
@@ -48,12 +50,12 @@ run)
     exec build/bin/tessivar "${@:2}"
     ;;
 test)
-    install_missing "${PACKAGES[@]}"
+    install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVAR_BENCH=ON
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
     ;;
 test-asan)
-    install_missing "${PACKAGES[@]}"
+    install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSIVAR_SANITIZE=ON
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
