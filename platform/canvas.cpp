@@ -20,7 +20,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <optional>
 #include <set>
 
 namespace platform {
@@ -136,7 +135,7 @@ protected:
     }
     void focusOutEvent(QFocusEvent* event) override {
         QWidget::focusOutEvent(event);
-        spacePressedAt_.reset();
+        spaceTap_.cancel();
         update();
     }
     bool focusNextPrevChild(bool next) override {
@@ -150,8 +149,6 @@ protected:
         else
             event->ignore(); // on to the window's KeyDown
     }
-    // Space acts when it is let go, as a push button's does, and only when no mouse button was
-    // pressed meanwhile: Space held over a picture is the hand, not a click on this control.
     void keyReleaseEvent(QKeyEvent* event) override {
         if (!canvas_ || event->key() != Qt::Key_Space || !canvas_->activatable()) {
             event->ignore();
@@ -160,8 +157,7 @@ protected:
         event->accept();
         if (event->isAutoRepeat())
             return;
-        const std::optional<quint64> pressedAt = std::exchange(spacePressedAt_, std::nullopt);
-        if (pressedAt && *pressedAt == Keyboard::pointerPressCount() && !canvasGestureInProgress())
+        if (spaceTap_.released() && !canvasGestureInProgress())
             canvas_->activatePart(canvas_->currentPart(), false);
     }
 
@@ -180,7 +176,7 @@ private:
             }
             if (key == Qt::Key_Space && modifiers == Qt::NoModifier) {
                 if (!event.isAutoRepeat())
-                    spacePressedAt_ = Keyboard::pointerPressCount();
+                    spaceTap_.pressed();
                 return true;
             }
         }
@@ -188,7 +184,7 @@ private:
     }
 
     Canvas* canvas_;
-    std::optional<quint64> spacePressedAt_; // the pointer press count when Space went down here
+    SpaceTap spaceTap_;
 };
 
 Canvas::Canvas(Window& window, const ControlRow& spec) : Control(window, spec) {

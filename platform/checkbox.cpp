@@ -8,9 +8,6 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 
-#include <optional>
-#include <utility>
-
 namespace platform {
 
 namespace {
@@ -32,27 +29,26 @@ protected:
             event->ignore();
         } else {
             if (key == Qt::Key_Space && !event->isAutoRepeat())
-                spacePressedAt_ = Keyboard::pointerPressCount();
+                spaceTap_.pressed();
             QCheckBox::keyPressEvent(event);
         }
     }
     // Space held across a mouse press was the hand's, not a tick: the box lets go unticked.
     void keyReleaseEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
-            const std::optional<quint64> pressedAt = std::exchange(spacePressedAt_, std::nullopt);
-            if (isDown() && (!pressedAt || *pressedAt != Keyboard::pointerPressCount()))
+            if (!spaceTap_.released() && isDown())
                 setDown(false);
         }
         QCheckBox::keyReleaseEvent(event);
     }
     void focusOutEvent(QFocusEvent* event) override {
-        spacePressedAt_.reset();
+        spaceTap_.cancel();
         QCheckBox::focusOutEvent(event);
     }
 
 private:
     Window* window_;
-    std::optional<quint64> spacePressedAt_;
+    SpaceTap spaceTap_;
 };
 
 } // namespace

@@ -4,6 +4,9 @@
 #include <QPoint>
 #include <Qt>
 
+#include <optional>
+#include <utility>
+
 namespace platform {
 
 // Mac virtual key codes (by key position on the keyboard), as the editor's key commands read them.
@@ -72,6 +75,22 @@ public:
     static void setMouseDown(bool down);
     static void setMousePosition(QPoint globalPos);
     static void clear();
+};
+
+// Space on a focused button acts when it is let go, as a push button's does, and only when no
+// mouse button was pressed while it was held: Space held over a picture is the hand, not a click.
+class SpaceTap {
+public:
+    void pressed() { pressedAt_ = Keyboard::pointerPressCount(); }
+    // Whether this release ends a tap that began here; the press is forgotten either way.
+    bool released() {
+        const std::optional<quint64> at = std::exchange(pressedAt_, std::nullopt);
+        return at && *at == Keyboard::pointerPressCount();
+    }
+    void cancel() { pressedAt_.reset(); } // the focus left before the release
+
+private:
+    std::optional<quint64> pressedAt_; // the pointer press count when Space went down
 };
 
 // Whether a mouse button is held.

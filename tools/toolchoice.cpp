@@ -25,52 +25,54 @@ void showButton(platform::Canvas* button, const platform::PicturePtr& picture, b
 
 using ButtonMember = platform::Canvas* PaintingWindow::*;
 
+// A tool's button, the tools it shows as chosen and its two pictures.
+struct ToolButton {
+    ButtonMember button;
+    const QString& tool;
+    const QString& filledTool; // the tool again when it has no filled form
+    const platform::PicturePtr& atRest;
+    const platform::PicturePtr& asChosen;
+};
+
+std::span<const ToolButton> toolButtons() {
+    namespace I = TessivarImages;
+    static const ToolButton buttons[] = {
+        {&PaintingWindow::MarqueeToolCanvas, kMarqueeTool, kMarqueeTool, I::marqueeToolUnselected,
+         I::marqueeToolSelected},
+        {&PaintingWindow::MoveFloatToolCanvas, kMoveFloatTool, kMoveFloatTool, I::MoveFloatToolUnselected,
+         I::MoveFloatToolSelected},
+        {&PaintingWindow::PencilToolCanvas, kPencilTool, kPencilTool, I::PencilToolUnselected,
+         I::PencilToolSelected},
+        {&PaintingWindow::PaintBucketToolCanvas, kPaintBucketTool, kPaintBucketTool,
+         I::PaintBucketToolUnselected, I::PaintBucketToolSelected},
+        {&PaintingWindow::LineToolCanvas, kLineTool, kLineTool, I::lineToolUnselected, I::lineToolSelected},
+        {&PaintingWindow::RectangleToolCanvas, kRectangleTool, kRectangleFilledTool,
+         I::RectangleToolUnselected, I::RectangleToolSelected},
+        {&PaintingWindow::OvalToolCanvas, kOvalTool, kOvalFilledTool, I::OvalToolUnselected,
+         I::OvalToolSelected},
+        {&PaintingWindow::EyedropperToolCanvas, kEyedropperTool, kEyedropperTool, I::eyedropperToolUnselected,
+         I::eyedropperToolSelected},
+        {&PaintingWindow::HandToolCanvas, kHandTool, kHandTool, I::handToolUnselected, I::handToolSelected},
+        {&PaintingWindow::ZoomToolCanvas, kZoomTool, kZoomTool, I::zoomToolUnselected, I::zoomToolSelected},
+    };
+    return buttons;
+}
+
 // The button that shows a tool as chosen; null for a name that is no tool.
 ButtonMember buttonOf(const QString& tool) {
-    const std::pair<const QString&, ButtonMember> buttons[] = {
-        {kMarqueeTool, &PaintingWindow::MarqueeToolCanvas},
-        {kMoveFloatTool, &PaintingWindow::MoveFloatToolCanvas},
-        {kPencilTool, &PaintingWindow::PencilToolCanvas},
-        {kEyedropperTool, &PaintingWindow::EyedropperToolCanvas},
-        {kHandTool, &PaintingWindow::HandToolCanvas},
-        {kLineTool, &PaintingWindow::LineToolCanvas},
-        {kPaintBucketTool, &PaintingWindow::PaintBucketToolCanvas},
-        {kZoomTool, &PaintingWindow::ZoomToolCanvas},
-        {kRectangleTool, &PaintingWindow::RectangleToolCanvas},
-        {kRectangleFilledTool, &PaintingWindow::RectangleToolCanvas},
-        {kOvalTool, &PaintingWindow::OvalToolCanvas},
-        {kOvalFilledTool, &PaintingWindow::OvalToolCanvas},
-    };
-    for (const auto& [name, button] : buttons)
-        if (isTool(tool, name))
-            return button;
+    for (const ToolButton& b : toolButtons())
+        if (isTool(tool, b.tool) || isTool(tool, b.filledTool))
+            return b.button;
     return nullptr;
 }
 
 // Every tool button at rest but the chosen one. Each button's state is set once, the chosen one
 // last, so that a screen reader hears one change of tool.
 void showButtons(PaintingWindow& w, ButtonMember chosen) {
-    namespace I = TessivarImages;
-    const struct {
-        ButtonMember button;
-        const platform::PicturePtr& atRest;
-        const platform::PicturePtr& asChosen;
-    } buttons[] = {
-        {&PaintingWindow::MarqueeToolCanvas, I::marqueeToolUnselected, I::marqueeToolSelected},
-        {&PaintingWindow::MoveFloatToolCanvas, I::MoveFloatToolUnselected, I::MoveFloatToolSelected},
-        {&PaintingWindow::PencilToolCanvas, I::PencilToolUnselected, I::PencilToolSelected},
-        {&PaintingWindow::PaintBucketToolCanvas, I::PaintBucketToolUnselected, I::PaintBucketToolSelected},
-        {&PaintingWindow::LineToolCanvas, I::lineToolUnselected, I::lineToolSelected},
-        {&PaintingWindow::RectangleToolCanvas, I::RectangleToolUnselected, I::RectangleToolSelected},
-        {&PaintingWindow::OvalToolCanvas, I::OvalToolUnselected, I::OvalToolSelected},
-        {&PaintingWindow::EyedropperToolCanvas, I::eyedropperToolUnselected, I::eyedropperToolSelected},
-        {&PaintingWindow::HandToolCanvas, I::handToolUnselected, I::handToolSelected},
-        {&PaintingWindow::ZoomToolCanvas, I::zoomToolUnselected, I::zoomToolSelected},
-    };
-    for (const auto& b : buttons)
+    for (const ToolButton& b : toolButtons())
         if (b.button != chosen)
             showButton(w.*b.button, b.atRest);
-    for (const auto& b : buttons)
+    for (const ToolButton& b : toolButtons())
         if (b.button == chosen)
             showButton(w.*b.button, b.asChosen, true);
 }
